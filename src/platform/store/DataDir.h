@@ -1,0 +1,12 @@
+// Where the game keeps its saved data on this machine.
+#pragma once
+#include <filesystem>
+
+namespace sw {
+
+// $XDG_DATA_HOME/spinwood, or ~/.local/share/spinwood when that is unset or relative.
+std::filesystem::path defaultDataDir();
+// Creates the directory (and its parents) when missing; false and an error line on failure.
+bool ensureDir(const std::filesystem::path& dir);
+
+}  // namespace sw

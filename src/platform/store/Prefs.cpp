@@ -1,0 +1,23 @@
+#include "platform/store/Prefs.h"
+
+#include "platform/store/MemoryPrefs.h"
+
+namespace sw {
+namespace {
+
+std::unique_ptr<Prefs>& processStore() {
+    static std::unique_ptr<Prefs> store = std::make_unique<MemoryPrefs>();
+    return store;
+}
+
+}  // namespace
+
+Prefs& prefs() { return *processStore(); }
+
+void setPrefs(std::unique_ptr<Prefs> store) {
+    processStore() = store ? std::move(store) : std::make_unique<MemoryPrefs>();
+}
+
+std::unique_ptr<Prefs> makeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+
+}  // namespace sw

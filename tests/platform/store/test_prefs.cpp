@@ -1,0 +1,269 @@
+// Tests of the preference store: the SQLite file, its recovery, and the memory store.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "platform/core/Log.h"
+#include "platform/store/MemoryPrefs.h"
+#include "platform/store/Prefs.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("sw_store_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Both stores must behave alike; the SQLite one is also checked across a reopen.
+enum class Kind { Memory, Sqlite };
+
+class PrefsTest : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override { log::setQuiet(true); }
+    std::unique_ptr<Prefs> open() {
+        return GetParam() == Kind::Memory ? makeMemoryPrefs() : openSqlitePrefs(dir_.path());
+    }
+    // The memory store cannot be reopened; it keeps the same instance instead.
+    std::unique_ptr<Prefs> reopen(std::unique_ptr<Prefs> store) {
+        if (GetParam() == Kind::Memory) return store;
+        store.reset();
+        return open();
+    }
+    TempDir dir_;
+};
+
+TEST_P(PrefsTest, ValuesLastAcrossReopen) {
+    auto p = open();
+    p->setInt("Player's Apple", 725);
+    p->setInt("negative", -12);
+    p->setString("SHOP", "{\"a\":[1,2]}");
+    p->setString("empty", "");
+    p->setString("unicode", "pomme \xc3\xa9 \xe2\x9c\x93");
+    p = reopen(std::move(p));
+    EXPECT_EQ(p->getInt("Player's Apple"), 725);
+    EXPECT_EQ(p->getInt("negative", 3), -12);
+    EXPECT_EQ(p->getString("SHOP"), "{\"a\":[1,2]}");
+    EXPECT_TRUE(p->hasKey("empty"));
+    EXPECT_EQ(p->getString("empty", "x"), "");
+    EXPECT_EQ(p->getString("unicode"), "pomme \xc3\xa9 \xe2\x9c\x93");
+}
+
+TEST_P(PrefsTest, ReadWithDefaultWritesNothing) {
+    auto p = open();
+    EXPECT_EQ(p->getInt("Player's Apple", 500), 500);
+    EXPECT_EQ(p->getString("LastBonusTime", "now"), "now");
+    EXPECT_FALSE(p->hasKey("Player's Apple"));
+    p = reopen(std::move(p));
+    EXPECT_FALSE(p->hasKey("Player's Apple"));
+    EXPECT_FALSE(p->hasKey("LastBonusTime"));
+    EXPECT_TRUE(p->entries().empty());
+}
+
+TEST_P(PrefsTest, DeleteKeyAndDeleteAll) {
+    auto p = open();
+    p->setInt("a", 1);
+    p->setString("b", "two");
+    p->setInt("c", 3);
+    p->deleteKey("b");
+    p->deleteKey("never-set");
+    p = reopen(std::move(p));
+    EXPECT_FALSE(p->hasKey("b"));
+    EXPECT_EQ(p->getString("b", "gone"), "gone");
+    EXPECT_EQ(p->getInt("a"), 1);
+    p->deleteAll();
+    p = reopen(std::move(p));
+    EXPECT_TRUE(p->entries().empty());
+    EXPECT_EQ(p->getInt("c", -1), -1);
+    p->setInt("a", 9);
+    EXPECT_EQ(p->getInt("a"), 9);
+}
+
+TEST_P(PrefsTest, WritingOneKindReplacesTheOther) {
+    auto p = open();
+    p->setInt("k", 5);
+    p->setString("k", "five");
+    p = reopen(std::move(p));
+    EXPECT_EQ(p->getInt("k", -1), -1);
+    EXPECT_EQ(p->getString("k"), "five");
+    p->setInt("k", 6);
+    p = reopen(std::move(p));
+    EXPECT_EQ(p->getString("k", "none"), "none");
+    EXPECT_EQ(p->getInt("k"), 6);
+    ASSERT_EQ(p->entries().size(), 1u);
+    EXPECT_TRUE(p->entries()[0].isInt);
+}
+
+TEST_P(PrefsTest, EntriesSortedByKey) {
+    auto p = open();
+    p->setString("b", "x");
+    p->setInt("a", 2);
+    p->setInt("B", 3);
+    p->setString("aa", "y");
+    p = reopen(std::move(p));
+    auto e = p->entries();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].key, "B");
+    EXPECT_EQ(e[1].key, "a");
+    EXPECT_TRUE(e[1].isInt);
+    EXPECT_EQ(e[1].intValue, 2);
+    EXPECT_EQ(e[2].key, "aa");
+    EXPECT_FALSE(e[2].isInt);
+    EXPECT_EQ(e[2].stringValue, "y");
+    EXPECT_EQ(e[3].key, "b");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsTest, ::testing::Values(Kind::Memory, Kind::Sqlite),
+                         [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
+
+// The moved-aside main files (not their -wal/-shm companions).
+std::vector<fs::path> corruptCopies(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("prefs.sqlite3.corrupt-") && !companion) out.push_back(e.path());
+    }
+    return out;
+}
+
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+const Damage kDamages[] = {
+    {"Garbage", [](const fs::path& f) { writeFile(f, std::string(3000, 'x') + "not a database"); }},
+    // A valid header over garbage pages passes the first read and fails the integrity check.
+    {"TruncatedDatabase",
+     [](const fs::path& f) {
+         std::string bytes(8192, '\x5a');
+         bytes.replace(0, 16, std::string("SQLite format 3\0", 16));
+         bytes[16] = 0x10;  // page size 4096
+         bytes[17] = 0x00;
+         writeFile(f, bytes);
+     }},
+    {"DirectoryInTheWay", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+};
+
+class PrefsRecoveryTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(PrefsRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
+    log::setQuiet(true);
+    TempDir dir;
+    fs::path file = dir.path() / "prefs.sqlite3";
+    GetParam().make(file);
+    writeFile(dir.path() / "prefs.sqlite3-wal", "stale wal");
+
+    log::Capture capture;
+    auto p = openSqlitePrefs(dir.path());
+    auto copies = corruptCopies(dir.path());
+    ASSERT_EQ(copies.size(), 1u);
+    const fs::path& moved = copies[0];
+    // The old WAL went with its database instead of being replayed into the fresh one.
+    std::ifstream wal(moved.string() + "-wal");
+    std::string walText((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(walText, "stale wal");
+    EXPECT_TRUE(capture.contains(log::Level::Error, file.string()));
+    EXPECT_TRUE(capture.contains(log::Level::Error, moved.string()));
+
+    // The fresh store is a real file: values survive a reopen, with no further errors.
+    p->setInt("Player's HighScore", 42);
+    p.reset();
+    log::Capture second;
+    p = openSqlitePrefs(dir.path());
+    EXPECT_EQ(p->getInt("Player's HighScore"), 42);
+    EXPECT_EQ(second.lines().size(), 0u);
+    EXPECT_EQ(corruptCopies(dir.path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsRecoveryTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsFallbackTest, UnusableDataDirFallsBackToMemory) {
+    log::setQuiet(true);
+    TempDir dir;
+    // A plain file where the data directory should be.
+    fs::path notADir = dir.path() / "blocked";
+    writeFile(notADir, "x");
+    log::Capture capture;
+    auto p = openSqlitePrefs(notADir);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(capture.contains(log::Level::Error, notADir.string()));
+    p->setInt("a", 1);
+    EXPECT_EQ(p->getInt("a"), 1);
+}
+
+TEST(ProcessPrefsTest, SetPrefsReplacesTheStore) {
+    setPrefs(makeMemoryPrefs());
+    prefs().setInt("a", 1);
+    setPrefs(makeMemoryPrefs());
+    EXPECT_FALSE(prefs().hasKey("a"));
+    setPrefs(nullptr);
+    prefs().setString("b", "ok");
+    EXPECT_EQ(prefs().getString("b"), "ok");
+}
+
+// Sets an environment variable for one scope and restores it afterwards.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~EnvOverride() {
+        if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+TEST(DataDirTest, FollowsXdgDataHome) {
+    EnvOverride home("HOME", "/home/tester");
+    {
+        EnvOverride xdg("XDG_DATA_HOME", "/tmp/xdg-test");
+        EXPECT_EQ(defaultDataDir(), fs::path("/tmp/xdg-test/spinwood"));
+    }
+    // Relative and empty values are ignored by the XDG rules.
+    for (const char* value : {"relative", ""}) {
+        EnvOverride xdg("XDG_DATA_HOME", value);
+        EXPECT_EQ(defaultDataDir(), fs::path("/home/tester/.local/share/spinwood")) << value;
+    }
+}
+
+TEST(DataDirTest, EnsureDirCreatesNestedDirectories) {
+    log::setQuiet(true);
+    TempDir dir;
+    fs::path nested = dir.path() / "a" / "b";
+    EXPECT_TRUE(ensureDir(nested));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(ensureDir(nested));
+}
+
+}  // namespace
+}  // namespace sw
