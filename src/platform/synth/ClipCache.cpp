@@ -1,0 +1,91 @@
+// The cache behind loadClip: each clip asset is read and rendered once per process.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/synth/Synth.h"
+
+#ifndef SPINWOOD_ASSET_DIR
+#define SPINWOOD_ASSET_DIR "assets"
+#endif
+
+namespace sw {
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::string root = SPINWOOD_ASSET_DIR;
+    // Null entries remember clips that failed, so they are reported once.
+    std::map<std::string, std::unique_ptr<Pcm>> clips;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+std::string fileFor(const std::string& path) {
+    if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) return path;
+    return path + ".json";
+}
+
+std::unique_ptr<Pcm> load(const std::string& root, const std::string& path) {
+    std::string rel = fileFor(path);
+    std::filesystem::path file = std::filesystem::path(root) / rel;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::error("sound clip " + rel + ": cannot open " + file.string());
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        log::error("sound clip " + rel + ": not valid JSON: " + e.what());
+        return nullptr;
+    }
+    auto pcm = std::make_unique<Pcm>();
+    std::string error;
+    if (!renderClip(doc, *pcm, error)) {
+        log::error("sound clip " + rel + ": " + error);
+        return nullptr;
+    }
+    return pcm;
+}
+
+}  // namespace
+
+const Pcm* loadClip(const std::string& path) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    auto it = c.clips.find(path);
+    if (it == c.clips.end()) it = c.clips.emplace(path, load(c.root, path)).first;
+    return it->second.get();
+}
+
+void setAssetRoot(const std::string& path) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.root = path;
+    c.clips.clear();
+}
+
+std::string assetRoot() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return c.root;
+}
+
+void clearClipCache() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.clips.clear();
+}
+
+}  // namespace sw
