@@ -1,0 +1,64 @@
+// Vector sprites: JSON drawings rasterised once into RGBA images and cached by asset path.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace sw {
+
+// An RGBA8 picture: straight (not premultiplied) alpha, rows top to bottom, 4 bytes per pixel.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Pixel bytes at (x, y); the caller keeps x, y inside the image.
+    const uint8_t* at(int x, int y) const { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+    uint8_t* at(int x, int y) { return rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+};
+
+// Nine-slice border in pixels: the corners keep their size, the edges and centre stretch.
+struct SliceBorder {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A rasterised sprite and how it sits in the world.
+struct SpriteData {
+    Image image;
+    // Image pixels per world unit.
+    float pixelsPerUnit = 100.0f;
+    // Pivot as a fraction of the image, (0, 0) top left, (1, 1) bottom right.
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+    std::optional<SliceBorder> border;
+};
+
+// Draws one sprite document into out. On bad data returns false and names the field in error
+// (for example "layers[2].radius: expected a number"); out is then left empty.
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error);
+
+// Folder that sprite paths are relative to ("Sprites/Targets/wood_01" reads
+// <root>/Sprites/Targets/wood_01.json). Clears the cache.
+void setAssetRoot(const std::filesystem::path& root);
+const std::filesystem::path& assetRoot();
+
+// The cached sprite at an asset path, rasterised on first use. A missing or broken file logs
+// one error line naming the file and the field and returns nullptr (also on later calls).
+const SpriteData* loadSprite(const std::string& path);
+// Forgets every cached sprite; pointers from loadSprite become invalid.
+void clearSpriteCache();
+
+// Writes an image as PNG; false (and a log line) when the file cannot be written.
+bool writePng(const Image& image, const std::filesystem::path& file);
+// Reads a PNG into straight-alpha RGBA; false when the file is missing or not a PNG.
+bool readPng(const std::filesystem::path& file, Image& out);
+
+}  // namespace sw
