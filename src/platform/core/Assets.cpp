@@ -1,0 +1,92 @@
+#include "platform/core/Assets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+#ifndef SPINWOOD_ASSET_DIR
+#define SPINWOOD_ASSET_DIR "assets"
+#endif
+
+namespace sw::assets {
+namespace {
+struct State {
+    std::filesystem::path root = SPINWOOD_ASSET_DIR;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> cache;
+    std::map<std::string, std::string> failures;
+};
+State& s() {
+    static State st;
+    return st;
+}
+}  // namespace
+
+void setRoot(const std::filesystem::path& r) {
+    s().root = r;
+    clearCache();
+}
+const std::filesystem::path& root() { return s().root; }
+
+std::filesystem::path fileFor(const std::string& assetPath) { return s().root / (assetPath + ".json"); }
+
+bool exists(const std::string& assetPath) {
+    if (assetPath.empty() || assetPath.find("..") != std::string::npos) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fileFor(assetPath), ec);
+}
+
+const nlohmann::json* json(const std::string& assetPath, std::string* error) {
+    auto& st = s();
+    if (auto it = st.cache.find(assetPath); it != st.cache.end()) return it->second.get();
+    std::string err;
+    if (auto it = st.failures.find(assetPath); it != st.failures.end()) {
+        err = it->second;
+    } else if (assetPath.empty() || assetPath.find("..") != std::string::npos) {
+        err = "bad asset path \"" + assetPath + "\"";
+    } else {
+        auto file = fileFor(assetPath);
+        std::ifstream in(file);
+        if (!in) {
+            err = file.string() + ": missing asset \"" + assetPath + "\"";
+        } else {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            auto doc = nlohmann::json::parse(ss.str(), nullptr, false, true);
+            if (doc.is_discarded()) {
+                err = file.string() + ": not valid JSON";
+            } else {
+                auto* p = st.cache.emplace(assetPath, std::make_unique<nlohmann::json>(std::move(doc))).first->second.get();
+                return p;
+            }
+        }
+        st.failures[assetPath] = err;
+    }
+    if (error) *error = err;
+    else log::error(err);
+    return nullptr;
+}
+
+std::vector<std::string> list(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    auto base = folder.empty() ? s().root : s().root / folder;
+    if (!std::filesystem::is_directory(base, ec)) return out;
+    for (auto& e : std::filesystem::recursive_directory_iterator(base, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        auto rel = std::filesystem::relative(e.path(), s().root, ec).generic_string();
+        out.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void clearCache() {
+    s().cache.clear();
+    s().failures.clear();
+}
+
+}  // namespace sw::assets

@@ -1,0 +1,23 @@
+// Asset loader: maps asset paths ("GUIs/MessageBox") to JSON files under the asset root, cached.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sw::assets {
+
+void setRoot(const std::filesystem::path& root);
+const std::filesystem::path& root();
+// "GUIs/MessageBox" -> <root>/GUIs/MessageBox.json
+std::filesystem::path fileFor(const std::string& assetPath);
+bool exists(const std::string& assetPath);
+// Parsed document, cached for the process; nullptr (and an error line naming the file) when missing
+// or malformed. `error` receives the message without logging when given.
+const nlohmann::json* json(const std::string& assetPath, std::string* error = nullptr);
+// Every asset path under the root (or under a folder of it), sorted.
+std::vector<std::string> list(const std::string& folder = "");
+void clearCache();
+
+}  // namespace sw::assets

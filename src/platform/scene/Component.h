@@ -1,0 +1,99 @@
+// Base of every behaviour attached to a scene object, with its life-cycle steps.
+#pragma once
+#include <functional>
+#include <type_traits>
+
+#include "platform/scene/Contacts.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+namespace sw {
+
+class Collider2D;
+struct ComponentType;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject* gameObject() const { return owner_; }
+    SlotId slotId() const { return slot_; }
+    const ComponentType* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, its object active in the hierarchy, and not being removed.
+    bool isLive() const { return live_; }
+
+    template <class T> T* getComponent() const;
+
+    // Timed sequences owned by this component: stop when it goes or its object is deactivated.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    // Delayed calls, in game seconds; owned like routines.
+    RoutineId invoke(float delay, std::function<void()> fn);
+    RoutineId invokeRepeating(float delay, float rate, std::function<void()> fn);
+
+protected:
+    Component() = default;
+
+    // Life-cycle steps, in the order they come.
+    virtual void onCreate() {}   // when created (first time its object is active)
+    virtual void onEnable() {}
+    virtual void onStart() {}    // before its first per-frame step, the frame after creation
+    virtual void onUpdate() {}   // every frame
+    virtual void onLateUpdate() {}  // at the end of the frame
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationQuit() {}
+
+public:
+    // Physics contacts, delivered after the step to both objects.
+    virtual void onCollisionEnter(const Collision2D&) {}
+    virtual void onTriggerEnter(Collider2D&) {}
+
+private:
+    friend class World;
+    friend struct TreeBuilder;
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    SlotId slot_;
+    int64_t createdFrame_ = 0;
+    size_t orderIndex_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool dying_ = false;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(const T* c) : id_(c ? static_cast<const Component*>(c)->slotId() : SlotId{}) {}
+    template <class U>
+        requires std::is_base_of_v<T, U>
+    Ref(const Ref<U>& o) : id_(o.id()) {}
+
+    T* get() const {
+        Component* c = lookupComponent(id_);
+        return c ? static_cast<T*>(c) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    SlotId id() const { return id_; }
+
+private:
+    template <class U> friend class Ref;
+    SlotId id_;
+};
+
+}  // namespace sw

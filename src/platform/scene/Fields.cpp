@@ -1,0 +1,214 @@
+#include "platform/scene/Fields.h"
+
+#include <map>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace sw {
+
+void LoadContext::error(const std::string& field, const std::string& message) {
+    ++errorCount;
+    std::string line = file.empty() ? std::string() : file + ": ";
+    if (!where.empty() && field.rfind(where, 0) != 0) line += where + ": ";
+    if (!field.empty()) line += field + ": ";
+    line += message;
+    if (errors) errors->push_back(line);
+    else log::error(line);
+}
+
+SceneObject* LoadContext::resolve(const std::string& path) const {
+    if (root) {
+        if (path.empty() || path == ".") return root;
+        return root->findChild(path);
+    }
+    auto slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto* r : World::get().roots()) {
+        if (r->name != first || r->isBeingRemoved()) continue;
+        if (slash == std::string::npos) return r;
+        if (auto* o = r->findChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+void LoadContext::runDeferred() {
+    auto list = std::move(deferred);
+    deferred.clear();
+    for (auto& fn : list) fn();
+}
+
+SceneObject* resolveRefPath(const Json& j, LoadContext& ctx, std::string& path, std::string& err) {
+    path = j["ref"].get<std::string>();
+    SceneObject* o = ctx.resolve(path);
+    if (!o) err = "broken reference \"" + path + "\"";
+    return o;
+}
+
+bool componentMatchesName(const Component* c, const std::string& typeName) {
+    const ComponentType* t = registry::find(typeName);
+    return t && t->isA(c);
+}
+
+bool Codec<ObjRef>::read(const Json& j, ObjRef& out, LoadContext& ctx, std::string& err) {
+    out = nullptr;
+    if (j.is_null()) return true;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
+        err = "expected {\"ref\": \"path\"} or null";
+        return false;
+    }
+    ObjRef* target = &out;
+    std::string where = ctx.where;
+    Json copy = j;
+    ctx.deferred.push_back([target, copy, where, &ctx]() {
+        std::string path, e;
+        SceneObject* o = resolveRefPath(copy, ctx, path, e);
+        if (!o) ctx.error(where, e);
+        *target = ObjRef(o);
+    });
+    return true;
+}
+
+bool Codec<Vec2>::read(const Json& j, Vec2& out, LoadContext&, std::string& err) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+        err = "expected [x, y]";
+        return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+bool Codec<Vec3>::read(const Json& j, Vec3& out, LoadContext&, std::string& err) {
+    if (j.is_number()) {
+        float v = j.get<float>();
+        out = {v, v, v};
+        return true;
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) {
+        err = "expected [x, y, z], [x, y] or a number";
+        return false;
+    }
+    for (auto& v : j)
+        if (!v.is_number()) { err = "expected numbers"; return false; }
+    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    return true;
+}
+
+bool Codec<Color>::read(const Json& j, Color& out, LoadContext&, std::string& err) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        auto hex = [&](size_t i, float& v) {
+            if (i + 2 > s.size()) return false;
+            char* end = nullptr;
+            std::string part = s.substr(i, 2);
+            long x = std::strtol(part.c_str(), &end, 16);
+            if (*end) return false;
+            v = float(x) / 255.0f;
+            return true;
+        };
+        out.a = 1;
+        if (s.size() >= 7 && s[0] == '#' && (s.size() == 7 || s.size() == 9) && hex(1, out.r) && hex(3, out.g) &&
+            hex(5, out.b) && (s.size() == 7 || hex(7, out.a)))
+            return true;
+        err = "expected \"#rrggbb\" or \"#rrggbbaa\"";
+        return false;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
+        err = "expected [r, g, b, a] or \"#rrggbbaa\"";
+        return false;
+    }
+    for (auto& v : j)
+        if (!v.is_number()) { err = "expected numbers"; return false; }
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return true;
+}
+
+bool Codec<AnimationCurve>::read(const Json& j, AnimationCurve& out, LoadContext&, std::string& err) {
+    return curveFromJson(j, out, err);
+}
+
+OrderedJson Codec<AnimationCurve>::write(const AnimationCurve& c) {
+    OrderedJson keys = OrderedJson::array();
+    for (auto& k : c.keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    return {{"keys", keys}};
+}
+
+bool readAssetPath(const Json& j, std::string& out, const char* kind, std::string& err) {
+    out.clear();
+    if (j.is_null()) return true;
+    if (!j.is_string()) {
+        err = std::string("expected the path of a ") + kind;
+        return false;
+    }
+    out = j.get<std::string>();
+    if (!out.empty() && !assets::exists(out)) {
+        err = std::string("missing ") + kind + " \"" + out + "\"";
+        return false;
+    }
+    return true;
+}
+
+namespace registry {
+namespace {
+struct Decl {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> make;
+    std::function<bool(const Component*)> isA;
+    std::function<void(ComponentType&)> build;
+};
+struct Reg {
+    std::vector<Decl> decls;
+    std::map<std::string, std::unique_ptr<ComponentType>> byName;
+    std::map<std::type_index, ComponentType*> byType;
+    size_t built = 0;
+};
+Reg& reg() {
+    static Reg r;
+    return r;
+}
+// Field tables are built on first use, after every class has been declared.
+void buildPending() {
+    Reg& r = reg();
+    while (r.built < r.decls.size()) {
+        Decl& d = r.decls[r.built++];
+        auto t = std::make_unique<ComponentType>();
+        t->name = d.name;
+        t->type = d.type;
+        t->make = d.make;
+        t->isA = d.isA;
+        d.build(*t);
+        r.byType[d.type] = t.get();
+        r.byName[d.name] = std::move(t);
+    }
+}
+}  // namespace
+
+void declare(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make,
+             std::function<bool(const Component*)> isA, std::function<void(ComponentType&)> build) {
+    reg().decls.push_back({std::move(name), type, std::move(make), std::move(isA), std::move(build)});
+}
+
+const ComponentType* find(const std::string& name) {
+    buildPending();
+    auto it = reg().byName.find(name);
+    return it == reg().byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* find(std::type_index type) {
+    buildPending();
+    auto it = reg().byType.find(type);
+    return it == reg().byType.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> all() {
+    buildPending();
+    std::vector<const ComponentType*> out;
+    for (auto& [n, t] : reg().byName) out.push_back(t.get());
+    return out;
+}
+
+}  // namespace registry
+}  // namespace sw

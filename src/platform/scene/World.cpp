@@ -1,0 +1,335 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Routine.h"
+
+namespace sw {
+
+SceneObject* lookupObject(SlotId id) { return World::get().objectAt(id); }
+Component* lookupComponent(SlotId id) { return World::get().componentAt(id); }
+
+ObjRef::ObjRef(const SceneObject* obj) : id_(obj ? obj->slotId() : SlotId{}) {}
+
+World& World::get() {
+    static World* w = new World();  // never destroyed: handles may be read during static teardown
+    return *w;
+}
+
+SceneObject* World::objectAt(SlotId id) const {
+    if (id.index == 0 || id.index >= objects_.size()) return nullptr;
+    const ObjSlot& s = objects_[id.index];
+    return s.gen == id.gen ? s.obj.get() : nullptr;
+}
+
+Component* World::componentAt(SlotId id) const {
+    if (id.index == 0 || id.index >= comps_.size()) return nullptr;
+    const CompSlot& s = comps_[id.index];
+    return s.gen == id.gen ? s.comp : nullptr;
+}
+
+SceneObject* World::createDetached(const std::string& name, bool prototype) {
+    uint32_t index;
+    if (!freeObjects_.empty()) {
+        index = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        index = uint32_t(objects_.size());
+        objects_.emplace_back();
+    }
+    ObjSlot& s = objects_[index];
+    s.obj.reset(new SceneObject());
+    SceneObject* o = s.obj.get();
+    o->slot_ = {index, s.gen};
+    o->name = name;
+    o->prototype_ = prototype;
+    return o;
+}
+
+SceneObject* World::create(const std::string& name, SceneObject* parent) {
+    SceneObject* o = createDetached(name, parent && parent->prototype_);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    } else {
+        roots_.push_back(o);
+    }
+    return o;
+}
+
+void World::registerComponent(Component* c, SceneObject* owner, const ComponentType* type) {
+    uint32_t index;
+    if (!freeComps_.empty()) {
+        index = freeComps_.back();
+        freeComps_.pop_back();
+    } else {
+        index = uint32_t(comps_.size());
+        comps_.emplace_back();
+    }
+    comps_[index].comp = c;
+    c->slot_ = {index, comps_[index].gen};
+    c->owner_ = owner;
+    if (type) c->type_ = type;
+    c->createdFrame_ = Time::frameCount();
+    if (!owner->prototype_) {
+        c->orderIndex_ = order_.size();
+        order_.push_back(c);
+    }
+}
+
+void World::setLive(Component* c, bool live) {
+    if (c->live_ == live) return;
+    c->live_ = live;
+    if (live) c->onEnable();
+    else c->onDisable();
+}
+
+void World::activate(Component* c) {
+    SceneObject* o = c->owner_;
+    if (!o || o->prototype_ || o->building_ || c->dying_ || !o->activeInHierarchy()) return;
+    if (!c->created_) {
+        c->created_ = true;
+        c->onCreate();
+    }
+    if (c->enabled_ && !c->dying_ && o->activeInHierarchy()) setLive(c, true);
+}
+
+void World::collect(SceneObject* obj, std::vector<SceneObject*>& out) const {
+    out.push_back(obj);
+    for (auto* ch : obj->children_) collect(ch, out);
+}
+
+void World::refreshTree(SceneObject* obj) {
+    std::vector<SceneObject*> tree;
+    collect(obj, tree);
+    std::vector<ObjRef> refs(tree.begin(), tree.end());
+    // Callbacks may change the hierarchy: check each object again through its handle.
+    for (auto& r : refs) {
+        SceneObject* o = r.get();
+        if (!o || o->removing_) continue;
+        bool active = o->activeInHierarchy();
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (active) activate(c);
+            else if (c->live_) setLive(c, false);
+        }
+    }
+}
+
+void World::finishBuild(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    collect(root, tree);
+    for (auto* o : tree) o->building_ = false;
+    if (root->prototype_) return;
+    refreshTree(root);
+}
+
+void World::unlinkRoot(SceneObject* obj) {
+    auto it = std::find(roots_.begin(), roots_.end(), obj);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::linkRoot(SceneObject* obj, int index) {
+    if (index < 0 || index >= int(roots_.size())) roots_.push_back(obj);
+    else roots_.insert(roots_.begin() + index, obj);
+}
+
+void World::destroy(SceneObject* obj, float delay) {
+    if (!obj || obj->removing_) return;
+    if (delay <= 0) obj->pendingRemoval_ = true;
+    pendingRemoval_.push_back({ObjRef(obj), Time::time() + std::max(0.0f, delay)});
+}
+
+void World::destroyImmediate(SceneObject* obj) {
+    if (obj) removeTree(obj);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->dying_) return;
+    pendingComponentRemoval_.push_back(c->slot_);
+    c->dying_ = true;
+}
+
+void World::removeTree(SceneObject* obj) {
+    if (obj->removing_) return;
+    std::vector<SceneObject*> tree;
+    collect(obj, tree);
+    for (auto* o : tree) o->removing_ = true;
+    for (auto* o : tree)
+        for (auto& c : o->components_)
+            if (c->live_) setLive(c.get(), false);
+    for (auto* o : tree)
+        for (auto& c : o->components_)
+            if (c->created_) c->onDestroy();
+    // The callbacks may have added children; free whatever hangs below now.
+    tree.clear();
+    collect(obj, tree);
+    if (obj->parent_) {
+        auto& sib = obj->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+        obj->parent_ = nullptr;
+    } else {
+        unlinkRoot(obj);
+    }
+    for (auto* o : tree) {
+        for (auto& c : o->components_) {
+            routines::stopOwnedBy(c->slot_);
+            CompSlot& cs = comps_[c->slot_.index];
+            cs.comp = nullptr;
+            ++cs.gen;
+            freeComps_.push_back(c->slot_.index);
+            if (!o->prototype_ && c->orderIndex_ < order_.size() && order_[c->orderIndex_] == c.get()) {
+                order_[c->orderIndex_] = nullptr;
+                orderDirty_ = true;
+            }
+        }
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        uint32_t index = o->slot_.index;
+        ObjSlot& s = objects_[index];
+        ++s.gen;
+        std::unique_ptr<SceneObject> dead = std::move(s.obj);
+        freeObjects_.push_back(index);
+        dead.reset();
+    }
+}
+
+void World::flushRemovals() {
+    // Components first: their objects may be removed below as well.
+    while (!pendingComponentRemoval_.empty()) {
+        auto list = std::move(pendingComponentRemoval_);
+        pendingComponentRemoval_.clear();
+        for (SlotId id : list) {
+            // Its object may have gone meanwhile.
+            Component* c = componentAt(id);
+            if (!c) continue;
+            if (c->live_) setLive(c, false);
+            if (c->created_) c->onDestroy();
+            routines::stopOwnedBy(c->slot_);
+            CompSlot& cs = comps_[c->slot_.index];
+            cs.comp = nullptr;
+            ++cs.gen;
+            freeComps_.push_back(c->slot_.index);
+            if (c->orderIndex_ < order_.size() && order_[c->orderIndex_] == c) {
+                order_[c->orderIndex_] = nullptr;
+                orderDirty_ = true;
+            }
+            SceneObject* o = c->owner_;
+            auto& v = o->components_;
+            v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+        }
+    }
+    if (!pendingRemoval_.empty()) {
+        double now = Time::time();
+        std::vector<Pending> later;
+        auto list = std::move(pendingRemoval_);
+        pendingRemoval_.clear();
+        for (auto& p : list) {
+            SceneObject* o = p.obj.get();
+            if (!o) continue;
+            if (p.at <= now) removeTree(o);
+            else later.push_back(p);
+        }
+        for (auto& p : later) pendingRemoval_.push_back(p);
+    }
+    if (orderDirty_) {
+        size_t w = 0;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            if (!order_[i]) continue;
+            order_[i]->orderIndex_ = w;
+            order_[w++] = order_[i];
+        }
+        order_.resize(w);
+        orderDirty_ = false;
+    }
+}
+
+void World::runStarts() {
+    int64_t frame = Time::frameCount();
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = order_[i];
+        if (c && c->live_ && !c->started_ && c->createdFrame_ < frame) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void World::runUpdates() {
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = order_[i];
+        if (c && c->live_ && c->started_) c->onUpdate();
+    }
+}
+
+void World::runLateUpdates() {
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = order_[i];
+        if (c && c->live_ && c->started_) c->onLateUpdate();
+    }
+}
+
+void World::broadcastQuit() {
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = order_[i]; c && c->created_) c->onApplicationQuit();
+}
+
+SceneObject* World::find(const std::string& nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    if (slash != std::string::npos) {
+        std::string first = nameOrPath.substr(0, slash);
+        for (auto* r : roots_) {
+            if (r->name != first || !r->activeInHierarchy()) continue;
+            SceneObject* o = r->findChild(nameOrPath.substr(slash + 1));
+            if (o && o->activeInHierarchy()) return o;
+        }
+        return nullptr;
+    }
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf_ || o->removing_) continue;
+        if (o->name == nameOrPath) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void World::forEachObject(const std::function<void(SceneObject&)>& fn) const {
+    std::vector<SceneObject*> all;
+    for (auto* r : roots_) collect(r, all);
+    for (auto* o : all) fn(*o);
+}
+
+size_t World::objectCount() const {
+    std::vector<SceneObject*> all;
+    for (auto* r : roots_) collect(r, all);
+    return all.size();
+}
+
+void World::clearScene() {
+    auto roots = roots_;
+    for (auto* r : roots)
+        if (!r->persistent_) removeTree(r);
+}
+
+void World::reset() {
+    auto roots = roots_;
+    for (auto* r : roots) removeTree(r);
+    for (size_t i = 1; i < objects_.size(); ++i)
+        if (objects_[i].obj && !objects_[i].obj->parent_) removeTree(objects_[i].obj.get());
+    pendingRemoval_.clear();
+    pendingComponentRemoval_.clear();
+    flushRemovals();
+    routines::clear();
+}
+
+}  // namespace sw

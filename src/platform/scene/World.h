@@ -1,0 +1,106 @@
+// The registry of every scene object and component: creation, life-cycle steps, removal, lookup.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+
+namespace sw {
+
+class World {
+public:
+    static World& get();
+
+    // A new active root object (or a child of `parent`), in the running scene.
+    SceneObject* create(const std::string& name, SceneObject* parent = nullptr);
+
+    // Removal at the end of the frame (the object keeps working until then), or at once.
+    void destroy(SceneObject* obj, float delay = 0);
+    void destroyImmediate(SceneObject* obj);
+    void destroy(Component* c);
+
+    // Active objects only, by name or by "Root/Child" path.
+    SceneObject* find(const std::string& nameOrPath) const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const;
+    template <class T> void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Every object of the scenes in hierarchy order (depth first).
+    void forEachObject(const std::function<void(SceneObject&)>& fn) const;
+    size_t objectCount() const;
+
+    // Frame phases, called by the frame loop in this order.
+    void runStarts();
+    void runUpdates();
+    void runLateUpdates();
+    void flushRemovals();
+    void broadcastQuit();
+
+    // Removes every root that does not survive scene changes (scene replacement).
+    void clearScene();
+    // Removes everything, persistent objects and prototypes included (tests, shutdown).
+    void reset();
+
+    // Internal: used by SceneObject and the template loader.
+    SceneObject* createDetached(const std::string& name, bool prototype);
+    void registerComponent(Component* c, SceneObject* owner, const ComponentType* type);
+    void activate(Component* c);
+    void refreshTree(SceneObject* obj);
+    void unlinkRoot(SceneObject* obj);
+    void linkRoot(SceneObject* obj, int index = -1);
+    SceneObject* objectAt(SlotId id) const;
+    Component* componentAt(SlotId id) const;
+    void finishBuild(SceneObject* root);
+
+private:
+    World() = default;
+    struct ObjSlot {
+        std::unique_ptr<SceneObject> obj;
+        uint32_t gen = 1;
+    };
+    struct CompSlot {
+        Component* comp = nullptr;
+        uint32_t gen = 1;
+    };
+    void removeTree(SceneObject* obj);
+    void setLive(Component* c, bool live);
+    void collect(SceneObject* obj, std::vector<SceneObject*>& out) const;
+
+    std::vector<ObjSlot> objects_{1};
+    std::vector<uint32_t> freeObjects_;
+    std::vector<CompSlot> comps_{1};
+    std::vector<uint32_t> freeComps_;
+    std::vector<Component*> order_;  // creation order, null where removed
+    std::vector<SceneObject*> roots_;
+    struct Pending {
+        ObjRef obj;
+        double at;
+    };
+    std::vector<Pending> pendingRemoval_;
+    std::vector<SlotId> pendingComponentRemoval_;
+    bool orderDirty_ = false;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+    for (Component* c : order_) {
+        if (!c || c->dying_ || !c->gameObject() || c->gameObject()->isPrototype()) continue;
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void World::findObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (Component* c : order_) {
+        if (!c || c->dying_ || !c->gameObject() || c->gameObject()->isPrototype()) continue;
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+}
+
+inline World& world() { return World::get(); }
+
+}  // namespace sw
