@@ -19,6 +19,7 @@
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/SceneObject.h"
 
 namespace sw {
 

@@ -16,8 +16,14 @@ namespace {
 
 // Size-class free lists of 64-byte steps up to 2 KiB; bigger frames use the heap.
 constexpr std::size_t kStep = 64, kClasses = 32;
-std::array<std::vector<void*>, kClasses>& pools() {
-    static std::array<std::vector<void*>, kClasses> p;
+struct Pools : std::array<std::vector<void*>, kClasses> {
+    ~Pools() {
+        for (auto& pool : *this)
+            for (void* p : pool) ::operator delete(p);
+    }
+};
+Pools& pools() {
+    static Pools p;
     return p;
 }
 

@@ -1,0 +1,77 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace sw::app {
+
+const char* usage() {
+    return "Usage: spinwood [options]\n"
+           "  --help               this text\n"
+           "  --version            print the version\n"
+           "  --headless           run without a window or sound (a virtual clock at the target rate)\n"
+           "  --scene NAME         start in this scene instead of the loading scene\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --seed N             seed the game's random numbers (runs repeat exactly)\n"
+           "  --data-dir DIR       keep saves in DIR (default $XDG_DATA_HOME/spinwood)\n"
+           "  --assets DIR         read authored data from DIR\n"
+           "  --validate-assets    load and check every asset, print problems, exit 1 on any\n"
+           "  --screenshot FILE    headless: write the last frame as PNG\n"
+           "  --dump FILE          headless: write the last frame's scene state as JSON\n"
+           "  --bot NAME           headless: let a bot play (random, smart)\n";
+}
+
+namespace {
+template <class T>
+bool number(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+std::optional<Options> parse(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = "missing value for " + a;
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--validate-assets") o.validateAssets = true;
+        else if (a == "--scene") { if (!value(v)) return std::nullopt; o.scene = v; }
+        else if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; }
+        else if (a == "--assets") { if (!value(v)) return std::nullopt; o.assetDir = v; }
+        else if (a == "--screenshot") { if (!value(v)) return std::nullopt; o.screenshot = v; }
+        else if (a == "--dump") { if (!value(v)) return std::nullopt; o.dump = v; }
+        else if (a == "--bot") { if (!value(v)) return std::nullopt; o.bot = v; }
+        else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!number(v, o.frames) || o.frames < 0) { error = "bad frame count: " + std::string(v); return std::nullopt; }
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            o.seconds = std::strtod(v, &end);
+            if (!end || *end || o.seconds < 0) { error = "bad seconds: " + std::string(v); return std::nullopt; }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!number(v, o.seed)) { error = "bad seed: " + std::string(v); return std::nullopt; }
+            o.seeded = true;
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace sw::app

@@ -1,0 +1,82 @@
+// The game binary: options, saves, modules, the first scene, the frame loop.
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "app/Modules.h"
+#include "app/Options.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/runtime/AssetCheck.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/store/Prefs.h"
+
+#ifndef SPINWOOD_VERSION
+#define SPINWOOD_VERSION "0.1.0"
+#endif
+
+using namespace sw;
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::parse(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "spinwood: %s\n%s", error.c_str(), app::usage());
+        return 2;
+    }
+    const app::Options& opt = *parsed;
+    if (opt.help) {
+        std::fputs(app::usage(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("spinwood %s\n", SPINWOOD_VERSION);
+        return 0;
+    }
+    if (!opt.assetDir.empty()) assets::setRoot(opt.assetDir);
+    if (!std::filesystem::is_directory(assets::root())) {
+        std::fprintf(stderr, "spinwood: asset folder not found: %s\n", assets::root().c_str());
+        return 2;
+    }
+    rnd::seed(opt.seeded ? opt.seed : uint64_t(std::random_device{}()));
+
+    if (opt.validateAssets) {
+        app::Options quiet = opt;
+        quiet.headless = true;
+        if (!app::startModules(quiet)) return 1;
+        std::vector<std::string> errors;
+        int problems = assetcheck::runAll(errors);
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        std::printf("%zu assets checked, %d problem%s\n", assets::list().size(), problems, problems == 1 ? "" : "s");
+        app::stopModules();
+        return problems ? 1 : 0;
+    }
+
+    std::filesystem::path dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
+    if (ensureDir(dataDir)) {
+        log::setFile(dataDir / "spinwood.log");
+        setPrefs(openSqlitePrefs(dataDir));
+    } else {
+        log::warning("Saves are kept in memory for this run only");
+        setPrefs(makeMemoryPrefs());
+    }
+
+    if (!app::startModules(opt)) return 1;
+    std::string first = opt.scene.empty() ? scenes::firstScene() : opt.scene;
+    if (first.empty() || !scenes::loadNow(first)) {
+        std::fprintf(stderr, "spinwood: cannot start scene '%s'\n", first.c_str());
+        app::stopModules();
+        return 2;
+    }
+    engine::RunOptions run;
+    run.headless = opt.headless;
+    run.maxFrames = opt.frames;
+    run.maxSeconds = opt.seconds;
+    int code = engine::run(run);
+    if (opt.headless && !app::writeArtefacts(opt)) code = code ? code : 1;
+    app::stopModules();
+    return code;
+}

@@ -1,0 +1,18 @@
+// `--validate-assets`: every folder of assets has a checker; each reports every problem it finds.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sw::assetcheck {
+
+// Checks every asset under `folder` (an asset-path prefix such as "Sprites/"); returns false and
+// appends messages on problems. Modules register theirs at start-up.
+using Checker = std::function<bool(const std::string& assetPath, std::vector<std::string>& errors)>;
+void add(const std::string& folder, Checker checker);
+
+// Runs every checker over the matching assets, plus the scene table; assets no checker claims
+// only have to parse. Returns the number of problems and logs each.
+int runAll(std::vector<std::string>& errors);
+
+}  // namespace sw::assetcheck

@@ -1,0 +1,43 @@
+// Scenes by name or build index, from the scene table "Scenes/index":
+//   {"scenes": [{"name": "LoadingScene", "asset": "Scenes/LoadingScene"}, ...],
+//    "aliases": {"Home": "HomeScene"}}
+// The first scene of the table starts the game. A scene asset is {"objects": [<node>, ...]}.
+// Loading replaces every root object except the persistent ones.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sw::scenes {
+
+bool loadIndex(const std::string& assetPath = "Scenes/index");
+const std::string& firstScene();
+// A known scene name or alias.
+bool exists(const std::string& name);
+int indexOf(const std::string& name);  // -1 when unknown
+std::string nameAt(int buildIndex);    // "" when out of range
+
+// Replaces the scene at the end of the current frame; later calls in the same frame win.
+bool load(const std::string& name);
+bool load(int buildIndex);
+// Replaces the scene one frame later, then calls onLoaded.
+bool loadAsync(const std::string& name, std::function<void()> onLoaded = {});
+// Replaces the scene now (the caller must not be inside a scene object that may be removed).
+bool loadNow(const std::string& name);
+bool loading();
+
+// Name the scene was loaded under ("Home" and "HomeScene" are told apart); "" before the first.
+const std::string& activeName();
+int activeIndex();
+
+int addLoadedListener(std::function<void(const std::string&)> fn);
+void removeLoadedListener(int id);
+
+// Builds every scene to check it (asset validation).
+bool validateAll(std::vector<std::string>& errors);
+
+// Engine hooks.
+void processPending();
+void reset();
+
+}  // namespace sw::scenes

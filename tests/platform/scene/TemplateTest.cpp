@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Probe.h"
+#include "platform/core/Assets.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/World.h"
+
+using namespace sw;
+using swtest::Probe;
+
+SW_REGISTER_COMPONENT(Probe);
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Templates : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        engine::reset();
+        dir = fs::temp_directory_path() / ("sw_tmpl_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "T");
+        assets::setRoot(dir);
+        assets::clearCache();
+    }
+    void TearDown() override {
+        engine::reset();
+        assets::setRoot(SPINWOOD_ASSET_DIR);
+        assets::clearCache();
+        fs::remove_all(dir);
+    }
+    void write(const std::string& path, const std::string& text) {
+        std::ofstream(dir / (path + ".json")) << text;
+    }
+};
+}  // namespace
+
+TEST_F(Templates, CloneReadsFieldsAndResolvesReferencesInsideTheClone) {
+    write("T/Pair", R"({"name": "Pair", "position": [1, 2, 0], "components": [
+        {"type": "Probe", "label": "root", "hits": 3, "buddy": {"ref": "Kid"}, "target": {"ref": "Kid"}}],
+      "children": [{"name": "Kid", "rotation": 45, "components": [{"type": "Probe", "label": "kid"}]}]})");
+    Template* t = Template::load("T/Pair");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->prototype()->getComponent<Probe>()->hits, 3) << "authored values readable without a clone";
+
+    SceneObject* a = t->instantiate();
+    SceneObject* b = t->instantiate(Vec3{5, 0, 0}, 0);
+    EXPECT_EQ(a->name, "Pair(Clone)");
+    auto* pa = a->getComponent<Probe>();
+    ASSERT_TRUE(pa->buddy);
+    EXPECT_EQ(pa->buddy->label, "kid");
+    EXPECT_EQ(pa->buddy->gameObject()->parent(), a) << "a reference points into its own clone";
+    EXPECT_EQ(pa->target.get(), a->findChild("Kid"));
+    EXPECT_NE(b->getComponent<Probe>()->buddy.get(), pa->buddy.get());
+    EXPECT_FLOAT_EQ(b->position().x, 5);
+    EXPECT_FLOAT_EQ(a->findChild("Kid")->localRotation(), 45);
+}
+
+TEST_F(Templates, ProblemsAreAllReportedAndNothingCrashes) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"unknown type", R"({"name": "X", "components": [{"type": "Nope"}]})", "Nope"},
+        {"wrong field type", R"({"name": "X", "components": [{"type": "Probe", "hits": "many"}]})", "hits"},
+        {"unknown field", R"({"name": "X", "components": [{"type": "Probe", "hitz": 1}]})", "hitz"},
+        {"dangling ref", R"({"name": "X", "components": [{"type": "Probe", "buddy": {"ref": "Ghost"}}]})", "Ghost"},
+        {"not an object", R"([1, 2])", "T/Bad"},
+        {"nested missing template", R"({"name": "X", "children": [{"template": "T/Missing"}]})", "T/Missing"},
+    };
+    for (auto& c : cases) {
+        assets::clearCache();
+        write("T/Bad", c.text);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(Template::validate("T/Bad", errors)) << c.name;
+        bool mentioned = false;
+        for (auto& e : errors) mentioned |= e.find(c.expect) != std::string::npos;
+        EXPECT_TRUE(mentioned) << c.name << ": " << (errors.empty() ? "(no error)" : errors[0]);
+    }
+    EXPECT_EQ(Template::load("T/Absent"), nullptr);
+}
