@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <random>
 
-#include "app/Modules.h"
 #include "app/Options.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Device.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/store/Prefs.h"
 
@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
     if (opt.validateAssets) {
         app::Options quiet = opt;
         quiet.headless = true;
-        if (!app::startModules(quiet)) return 1;
+        if (!modules::startAll(quiet)) return 1;
         std::vector<std::string> errors;
         int problems = assetcheck::runAll(errors);
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::printf("%zu assets checked, %d problem%s\n", assets::list().size(), problems, problems == 1 ? "" : "s");
-        app::stopModules();
+        modules::stopAll();
         return problems ? 1 : 0;
     }
 
@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
         setPrefs(makeMemoryPrefs());
     }
 
-    if (!app::startModules(opt)) return 1;
+    if (!modules::startAll(opt)) return 1;
     std::string first = opt.scene.empty() ? scenes::firstScene() : opt.scene;
     if (first.empty() || !scenes::loadNow(first)) {
         std::fprintf(stderr, "spinwood: cannot start scene '%s'\n", first.c_str());
-        app::stopModules();
+        modules::stopAll();
         return 2;
     }
     engine::RunOptions run;
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     run.maxFrames = opt.frames;
     run.maxSeconds = opt.seconds;
     int code = engine::run(run);
-    if (opt.headless && !app::writeArtefacts(opt)) code = code ? code : 1;
-    app::stopModules();
+    if (opt.headless && !modules::writeArtefacts(opt)) code = code ? code : 1;
+    modules::stopAll();
     return code;
 }

@@ -1,0 +1,46 @@
+// Platform modules (window, input, sound, physics, ...) register here and the game binary starts
+// them in order. A library that registers a module must be linked whole (SPINWOOD_GAME_LIBS).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+// What the command line asked of this run.
+struct LaunchOptions {
+    bool help = false, version = false;
+    bool headless = false;
+    bool validateAssets = false;
+    std::string scene;         // start here instead of the first scene
+    int64_t frames = -1;       // stop after this many frames
+    double seconds = -1;       // stop after this much game time
+    uint64_t seed = 0;
+    bool seeded = false;
+    std::string dataDir;       // saves; default the user's data folder
+    std::string assetDir;      // authored data; default the source tree's assets/
+    std::string screenshot;    // headless: write a PNG of the last frame here
+    std::string dump;          // headless: write a JSON state dump of the last frame here
+    std::string bot;           // headless: a bot that plays
+};
+
+struct Module {
+    std::string name;
+    int order = 0;  // lower starts first and stops last
+    std::function<bool(const LaunchOptions&)> start;   // false stops the game
+    std::function<void()> stop;
+    // Headless artefacts of the last frame (screenshot, dump); false when one failed.
+    std::function<bool(const LaunchOptions&)> writeArtefacts;
+};
+
+namespace modules {
+// Usable from a static initialiser: `static const bool r = sw::modules::add({...});`
+bool add(Module m);
+bool startAll(const LaunchOptions& opt);
+void stopAll();
+bool writeArtefacts(const LaunchOptions& opt);
+std::vector<std::string> names();
+}  // namespace modules
+
+}  // namespace sw
