@@ -12,6 +12,11 @@ std::map<std::string, Checker>& checkers() {
     static std::map<std::string, Checker> m;
     return m;
 }
+// Object templates carry no checker of their own: any node-shaped document is built to check it.
+bool looksLikeTemplate(const Json& j) {
+    return j.is_object() && !j.contains("objects") &&
+           (j.contains("components") || j.contains("children") || j.contains("template"));
+}
 }  // namespace
 
 void add(const std::string& folder, Checker checker) { checkers()[folder] = std::move(checker); }
@@ -32,7 +37,11 @@ int runAll(std::vector<std::string>& errors) {
                 best = &fn;
                 bestLen = folder.size();
             }
-        if (best) (*best)(path, errors);
+        if (best) {
+            (*best)(path, errors);
+        } else if (looksLikeTemplate(*assets::json(path))) {
+            Template::validate(path, errors);
+        }
     }
     scenes::validateAll(errors);
     return int(errors.size() - before);

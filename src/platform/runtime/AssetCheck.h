@@ -12,7 +12,8 @@ using Checker = std::function<bool(const std::string& assetPath, std::vector<std
 void add(const std::string& folder, Checker checker);
 
 // Runs every checker over the matching assets, plus the scene table; assets no checker claims
-// only have to parse. Returns the number of problems and logs each.
+// only have to parse, except object templates (documents with
+// "components", "children" or "template"), which are built to check them. Returns the number of problems and logs each.
 int runAll(std::vector<std::string>& errors);
 
 }  // namespace sw::assetcheck

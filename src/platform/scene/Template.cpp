@@ -168,7 +168,7 @@ SceneObject* buildTree(const Json& node, SceneObject* parent, bool prototype, co
     LoadContext ctx;
     ctx.file = file;
     ctx.errors = errors;
-    SceneObject* root = b.node(node, parent, ctx, "", 0);
+    SceneObject* root = b.node(node, parent, ctx, node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "", 0);
     if (!root) return nullptr;
     if (!parent && !prototype) World::get().linkRoot(root);
     ctx.root = root;
