@@ -1,0 +1,190 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <mutex>
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Modules.h"
+#include "platform/runtime/System.h"
+
+namespace sw::input {
+namespace {
+
+constexpr std::array<std::string_view, kKeyCount> kNames = {
+    "Space", "Enter", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+
+struct Queued {
+    enum Kind { KeyEvent, Pointer, Release } kind;
+    Key key = Key::Space;
+    bool down = false;
+    PointerEvent pointer;
+};
+
+struct State {
+    // Events may be queued from another thread (the window's event watch); the frame reads them.
+    std::mutex lock;
+    std::vector<Queued> queue;
+
+    std::array<bool, kKeyCount> held{}, downNow{}, upNow{};
+    bool pointerHeld = false, pointerDown = false, pointerUp = false;
+    Vec2 pointerPos{kDesignWidth / 2, kDesignHeight / 2};
+    std::vector<PointerEvent> events;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+void push(Queued q) {
+    std::lock_guard g(st().lock);
+    st().queue.push_back(q);
+}
+
+void applyKey(State& s, Key k, bool down) {
+    int i = int(k);
+    if (down == s.held[i]) return;  // repeat of a held key, or a release of a key not held
+    s.held[i] = down;
+    (down ? s.downNow : s.upNow)[i] = true;
+}
+
+void applyPointer(State& s, const PointerEvent& e) {
+    switch (e.phase) {
+        case PointerPhase::Down:
+            if (s.pointerHeld) return;
+            s.pointerHeld = s.pointerDown = true;
+            break;
+        case PointerPhase::Move:
+            break;
+        case PointerPhase::Up:
+            if (!s.pointerHeld) return;
+            s.pointerHeld = false;
+            s.pointerUp = true;
+            break;
+    }
+    s.pointerPos = e.position;
+    s.events.push_back(e);
+}
+
+class InputSystem final : public System {
+public:
+    const char* name() const override { return "input"; }
+    // After the window's event pump (order 0 and below), before the user-interface events.
+    int order() const override { return 100; }
+    void pollInput() override { update(); }
+    void shutdown() override { reset(); }
+};
+
+InputSystem& system() {
+    static InputSystem s;
+    return s;
+}
+
+[[maybe_unused]] const bool registered = modules::add({
+    .name = "input",
+    .order = 10,
+    .start = [](const LaunchOptions&) {
+        installSystem();
+        return true;
+    },
+    .stop = [] { engine::removeSystem(&system()); },
+    .writeArtefacts = {},
+});
+
+}  // namespace
+
+std::string_view keyName(Key k) {
+    int i = int(k);
+    return i >= 0 && i < kKeyCount ? kNames[i] : std::string_view("?");
+}
+
+std::optional<Key> keyFromName(std::string_view name) {
+    auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    if (same(name, "Back")) return Key::Escape;
+    if (same(name, "Return")) return Key::Enter;
+    for (int i = 0; i < kKeyCount; ++i)
+        if (same(name, kNames[i])) return Key(i);
+    return std::nullopt;
+}
+
+bool keyDown(Key k) { return st().downNow[int(k)]; }
+bool keyUp(Key k) { return st().upNow[int(k)]; }
+bool key(Key k) { return st().held[int(k)]; }
+bool anyKeyDown() {
+    auto& d = st().downNow;
+    return std::find(d.begin(), d.end(), true) != d.end();
+}
+bool backKeyUp() { return keyUp(Key::Escape); }
+
+bool pointerHeld() { return st().pointerHeld; }
+bool pointerPressed() { return st().pointerDown; }
+bool pointerReleased() { return st().pointerUp; }
+Vec2 pointerPosition() { return st().pointerPos; }
+const std::vector<PointerEvent>& pointerEvents() { return st().events; }
+
+void injectPointer(PointerPhase phase, Vec2 screenPos) {
+    Queued q{Queued::Pointer};
+    q.pointer = {phase, screenPos};
+    push(q);
+}
+
+void injectKey(Key k, bool down) {
+    if (int(k) < 0 || int(k) >= kKeyCount) return;
+    Queued q{Queued::KeyEvent};
+    q.key = k;
+    q.down = down;
+    push(q);
+}
+
+void releaseAll() { push(Queued{Queued::Release}); }
+
+void update() {
+    State& s = st();
+    std::vector<Queued> queue;
+    {
+        std::lock_guard g(s.lock);
+        queue.swap(s.queue);
+    }
+    s.downNow.fill(false);
+    s.upNow.fill(false);
+    s.pointerDown = s.pointerUp = false;
+    s.events.clear();
+    for (const Queued& q : queue) {
+        switch (q.kind) {
+            case Queued::KeyEvent: applyKey(s, q.key, q.down); break;
+            case Queued::Pointer: applyPointer(s, q.pointer); break;
+            case Queued::Release:
+                for (int i = 0; i < kKeyCount; ++i) applyKey(s, Key(i), false);
+                applyPointer(s, {PointerPhase::Up, s.pointerPos});
+                break;
+        }
+    }
+}
+
+void reset() {
+    State& s = st();
+    {
+        std::lock_guard g(s.lock);
+        s.queue.clear();
+    }
+    s.held.fill(false);
+    s.downNow.fill(false);
+    s.upNow.fill(false);
+    s.pointerHeld = s.pointerDown = s.pointerUp = false;
+    s.pointerPos = {kDesignWidth / 2, kDesignHeight / 2};
+    s.events.clear();
+}
+
+void installSystem() { engine::addSystem(&system()); }
+
+}  // namespace sw::input

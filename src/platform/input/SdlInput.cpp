@@ -1,0 +1,93 @@
+#include "platform/input/SdlInput.h"
+
+#include <SDL.h>
+
+#include "platform/input/Input.h"
+
+namespace sw::input {
+namespace {
+
+Letterbox g_box;
+// The finger that owns the pointer; -1 when none.
+SDL_FingerID g_finger = -1;
+bool g_fingerOwned = false;
+
+Vec2 toDesign(float x, float y) {
+    const Letterbox& b = g_box;
+    float w = b.viewWidth > 0 ? b.viewWidth : 1, h = b.viewHeight > 0 ? b.viewHeight : 1;
+    return {(x - b.viewX) / w * kDesignWidth, (y - b.viewY) / h * kDesignHeight};
+}
+
+std::optional<Key> mapKey(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return Key(int(Key::A) + int(sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return Key(int(Key::Num0) + int(sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return Key(int(Key::F1) + int(sym - SDLK_F1));
+    switch (sym) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void setLetterbox(const Letterbox& box) { g_box = box; }
+const Letterbox& letterbox() { return g_box; }
+
+bool handleSdlEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return true;
+            auto k = mapKey(e.key.keysym.sym);
+            if (!k) return false;
+            injectKey(*k, e.type == SDL_KEYDOWN);
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            injectPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                          toDesign(float(e.button.x), float(e.button.y)));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            injectPointer(PointerPhase::Move, toDesign(float(e.motion.x), float(e.motion.y)));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p = toDesign(e.tfinger.x * g_box.windowWidth, e.tfinger.y * g_box.windowHeight);
+            if (e.type == SDL_FINGERDOWN) {
+                if (g_fingerOwned) return true;  // a second finger does not move the pointer
+                g_fingerOwned = true;
+                g_finger = e.tfinger.fingerId;
+                injectPointer(PointerPhase::Down, p);
+            } else if (g_fingerOwned && e.tfinger.fingerId == g_finger) {
+                if (e.type == SDL_FINGERUP) g_fingerOwned = false;
+                injectPointer(e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move, p);
+            }
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                g_fingerOwned = false;
+                releaseAll();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace sw::input
