@@ -1,0 +1,116 @@
+#include "profile/GameManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+constexpr const char* kApple = "Player's Apple";
+constexpr const char* kHighScore = "Player's HighScore";
+constexpr const char* kHighStage = "Player's HighStage";
+constexpr const char* kSound = "GameSound";
+constexpr const char* kVibration = "GameVibration";
+constexpr const char* kNextGift = "LastBonusTime";
+
+constexpr int kDefaultApples = 500;
+constexpr int64_t kTicksPerSecond = 10'000'000;
+// 1601-01-01 to 1970-01-01, in ticks.
+constexpr int64_t kFileTimeEpochOffset = 11'644'473'600LL * kTicksPerSecond;
+
+int64_t offsetTicks() { return int64_t(sw::clock::utcOffsetSeconds()) * kTicksPerSecond; }
+
+// Orthographic size and pixel aspect of the main camera, when there is one.
+struct CameraView {
+    float orthographicSize;
+    float pixelWidth, pixelHeight;
+};
+std::optional<CameraView> mainCameraView() { return std::nullopt; }
+}  // namespace
+
+bool GameManager::isGameOver = false;
+int GameManager::_score = 0;
+int GameManager::_stage = 0;
+void (*GameManager::playLabelsHook)() = nullptr;
+void (*GameManager::appleLabelHook)(int) = nullptr;
+
+void GameManager::setScore(int value) {
+    _score = value;
+    if (playLabelsHook) playLabelsHook();
+}
+
+void GameManager::setStage(int value) {
+    _stage = value;
+    if (playLabelsHook) playLabelsHook();
+}
+
+int GameManager::HighScore() { return sw::prefs().getInt(kHighScore, 0); }
+void GameManager::setHighScore(int value) { sw::prefs().setInt(kHighScore, value); }
+int GameManager::HighStage() { return sw::prefs().getInt(kHighStage, 0); }
+void GameManager::setHighStage(int value) { sw::prefs().setInt(kHighStage, value); }
+
+int GameManager::Apple() { return sw::prefs().getInt(kApple, kDefaultApples); }
+
+void GameManager::setApple(int value) {
+    sw::prefs().setInt(kApple, value);
+    // The label shows what the store holds, read back.
+    if (appleLabelHook) appleLabelHook(Apple());
+}
+
+bool GameManager::Sound() { return sw::prefs().getInt(kSound, 1) == 1; }
+void GameManager::setSound(bool on) { sw::prefs().setInt(kSound, on ? 1 : 0); }
+bool GameManager::Vibration() { return sw::prefs().getInt(kVibration, 1) == 1; }
+void GameManager::setVibration(bool on) { sw::prefs().setInt(kVibration, on ? 1 : 0); }
+
+GameManager::LocalDateTime GameManager::Now() {
+    return LocalDateTime(Ticks(std::llround(sw::clock::nowLocal() * double(kTicksPerSecond))));
+}
+
+int64_t GameManager::ToFileTime(LocalDateTime local) {
+    return local.time_since_epoch().count() - offsetTicks() + kFileTimeEpochOffset;
+}
+
+GameManager::LocalDateTime GameManager::FromFileTime(int64_t fileTime) {
+    return LocalDateTime(Ticks(fileTime - kFileTimeEpochOffset + offsetTicks()));
+}
+
+GameManager::LocalDateTime GameManager::NextGiftTime() {
+    std::string text = sw::prefs().getString(kNextGift, std::to_string(ToFileTime(Now())));
+    int64_t fileTime = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), fileTime);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        // Only the setter writes this key; a damaged value makes the gift due now.
+        sw::log::warning("\"" + std::string(kNextGift) + "\" holds \"" + text +
+                         "\", not a file time; the gift is due now");
+        return Now();
+    }
+    return FromFileTime(fileTime);
+}
+
+void GameManager::setNextGiftTime(LocalDateTime when) {
+    sw::prefs().setString(kNextGift, std::to_string(ToFileTime(when)));
+}
+
+GameManager::TimeSpan GameManager::RemendingTimeSpanForGift() { return NextGiftTime() - Now(); }
+
+bool GameManager::GiftAvalible() {
+    return std::chrono::duration<double>(RemendingTimeSpanForGift()).count() <= 0;
+}
+
+float GameManager::ScreenHeight() {
+    auto view = mainCameraView();
+    return view ? view->orthographicSize * 2.0f : 0.0f;
+}
+
+float GameManager::ScreenWidth() {
+    auto view = mainCameraView();
+    if (!view || view->pixelHeight <= 0) return 0.0f;
+    return ScreenHeight() / view->pixelHeight * view->pixelWidth;
+}
+
+SW_REGISTER_COMPONENT(GameManager);
