@@ -5,9 +5,11 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/input/SdlInput.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/System.h"
+#include "platform/window/Window.h"
 
 namespace sw::input {
 namespace {
@@ -20,7 +22,8 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 
 struct Queued {
-    enum Kind { KeyEvent, Pointer, Release } kind;
+    enum Kind { KeyEvent, Pointer, Release };
+    Kind kind = KeyEvent;
     Key key = Key::Space;
     bool down = false;
     PointerEvent pointer;
@@ -86,14 +89,21 @@ InputSystem& system() {
     return s;
 }
 
+int g_windowHandler = 0;
+
 [[maybe_unused]] const bool registered = modules::add({
     .name = "input",
     .order = 10,
     .start = [](const LaunchOptions&) {
         installSystem();
+        if (!g_windowHandler) g_windowHandler = window::addEventHandler([](const SDL_Event& e) { handleSdlEvent(e); });
         return true;
     },
-    .stop = [] { engine::removeSystem(&system()); },
+    .stop = [] {
+        window::removeEventHandler(g_windowHandler);
+        g_windowHandler = 0;
+        engine::removeSystem(&system());
+    },
     .writeArtefacts = {},
 });
 
@@ -133,20 +143,25 @@ Vec2 pointerPosition() { return st().pointerPos; }
 const std::vector<PointerEvent>& pointerEvents() { return st().events; }
 
 void injectPointer(PointerPhase phase, Vec2 screenPos) {
-    Queued q{Queued::Pointer};
+    Queued q;
+    q.kind = Queued::Pointer;
     q.pointer = {phase, screenPos};
     push(q);
 }
 
 void injectKey(Key k, bool down) {
     if (int(k) < 0 || int(k) >= kKeyCount) return;
-    Queued q{Queued::KeyEvent};
+    Queued q;
     q.key = k;
     q.down = down;
     push(q);
 }
 
-void releaseAll() { push(Queued{Queued::Release}); }
+void releaseAll() {
+    Queued q;
+    q.kind = Queued::Release;
+    push(q);
+}
 
 void update() {
     State& s = st();

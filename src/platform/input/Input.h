@@ -1,7 +1,7 @@
 // Keyboard and pointer state of the current frame, fed by the window's events or by injection.
 //
-// Screen coordinates are design pixels of the 720 x 1280 portrait screen after letterboxing:
-// (0, 0) is the top-left corner of the game's picture, x to the right, y downwards. Mouse and
+// Screen coordinates are design pixels of the 720 x 1280 portrait canvas after letterboxing, as in
+// render/DrawList.h: (0, 0) is the canvas' bottom-left corner, x to the right, y upwards. Mouse and
 // touch are one pointer (the first finger down owns it until it lifts).
 //
 // Events queue up as they arrive and become this frame's state when the input system polls, at the
@@ -22,7 +22,7 @@ enum class PointerPhase { Down, Move, Up };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Move;
-    Vec2 position;  // design pixels, y down
+    Vec2 position;  // design pixels, origin bottom left, y up
 };
 
 // ---- this frame -------------------------------------------------------------------------------

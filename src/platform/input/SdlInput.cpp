@@ -3,20 +3,16 @@
 #include <SDL.h>
 
 #include "platform/input/Input.h"
+#include "platform/render/Viewport.h"
 
 namespace sw::input {
 namespace {
 
-Letterbox g_box;
 // The finger that owns the pointer; -1 when none.
 SDL_FingerID g_finger = -1;
 bool g_fingerOwned = false;
 
-Vec2 toDesign(float x, float y) {
-    const Letterbox& b = g_box;
-    float w = b.viewWidth > 0 ? b.viewWidth : 1, h = b.viewHeight > 0 ? b.viewHeight : 1;
-    return {(x - b.viewX) / w * kDesignWidth, (y - b.viewY) / h * kDesignHeight};
-}
+Vec2 mouseToDesign(int x, int y) { return render::windowPointToDesign({float(x), float(y)}); }
 
 std::optional<Key> mapKey(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return Key(int(Key::A) + int(sym - SDLK_a));
@@ -40,9 +36,6 @@ std::optional<Key> mapKey(SDL_Keycode sym) {
 
 }  // namespace
 
-void setLetterbox(const Letterbox& box) { g_box = box; }
-const Letterbox& letterbox() { return g_box; }
-
 bool handleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -57,16 +50,16 @@ bool handleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             injectPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                          toDesign(float(e.button.x), float(e.button.y)));
+                          mouseToDesign(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            injectPointer(PointerPhase::Move, toDesign(float(e.motion.x), float(e.motion.y)));
+            injectPointer(PointerPhase::Move, mouseToDesign(e.motion.x, e.motion.y));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vec2 p = toDesign(e.tfinger.x * g_box.windowWidth, e.tfinger.y * g_box.windowHeight);
+            Vec2 p = render::touchToDesign({e.tfinger.x, e.tfinger.y});
             if (e.type == SDL_FINGERDOWN) {
                 if (g_fingerOwned) return true;  // a second finger does not move the pointer
                 g_fingerOwned = true;

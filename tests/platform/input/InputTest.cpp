@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/Viewport.h"
 #include "platform/runtime/Engine.h"
 
 using namespace sw;
@@ -18,7 +19,8 @@ struct Input : ::testing::Test {
     }
     void TearDown() override {
         input::reset();
-        setLetterbox({});
+        render::setViewport({});
+        render::setWindowPointSize(720, 1280);
     }
     static void frame() { engine::frame(1.0f / 80); }
 };
@@ -106,8 +108,9 @@ TEST_F(Input, KeyNamesRoundTrip) {
 }
 
 TEST_F(Input, SdlEventsMapIntoDesignPixelsThroughTheLetterbox) {
-    // A 1000 x 1000 window with the 720 x 1280 picture 562.5 wide in the middle.
-    setLetterbox({1000, 1000, 218.75f, 0, 562.5f, 1000});
+    // A 1000 x 1000 window with the 720 x 1280 canvas 562.5 wide in the middle.
+    render::setViewport(render::fitLetterbox(1000, 1000));
+    render::setWindowPointSize(1000, 1000);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -117,7 +120,7 @@ TEST_F(Input, SdlEventsMapIntoDesignPixelsThroughTheLetterbox) {
     frame();
     EXPECT_TRUE(pointerPressed());
     EXPECT_NEAR(pointerPosition().x, 360, 0.01);
-    EXPECT_NEAR(pointerPosition().y, 320, 0.01);
+    EXPECT_NEAR(pointerPosition().y, 960, 0.01) << "design y runs upwards";
 
     e.button.which = SDL_TOUCH_MOUSEID;  // made up from a touch: the finger event carries it
     e.type = SDL_MOUSEBUTTONUP;
