@@ -66,6 +66,11 @@ struct Fill {
     bool clockwise = true;  // radial methods only
 };
 
+enum class Blend : uint8_t {
+    Alpha,     // ordinary transparency
+    Additive,  // adds light (sparks, glows)
+};
+
 struct SpriteItem {
     // Art path ("Sprites/Items/apple"); empty draws a plain rectangle of `color`.
     std::string sprite;
@@ -78,6 +83,7 @@ struct SpriteItem {
     int layer = 0, order = 0;
     std::optional<Rect> clip;       // in the item's space; nothing outside it is drawn
     Fill fill;
+    Blend blend = Blend::Alpha;
     // Nine-slice: when the sprite has a border (SpriteData::border) the corners keep their
     // size and the edges stretch. borderScale = local units per sprite pixel for the corners
     // (1 for screen sprites at native size; 1/pixelsPerUnit in the world).

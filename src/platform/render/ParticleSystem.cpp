@@ -1,0 +1,234 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/art/VectorArt.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderLink.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace sw {
+namespace {
+// Particles draw from their own stream so that effects never shift the game's random draws.
+uint32_t g_streams = 0;
+
+bool emptyRange(Vec2 r) { return r.x > r.y; }
+}  // namespace
+
+std::vector<std::string> ParticleEmitter::check() const {
+    std::vector<std::string> out;
+    if (duration < 0) out.push_back("duration: must not be negative");
+    if (looping && duration <= 0) out.push_back("duration: a looping emitter needs a positive duration");
+    if (rate < 0) out.push_back("rate: must not be negative");
+    if (maxParticles <= 0) out.push_back("maxParticles: must be positive");
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        if (bursts[i].count < 0) out.push_back("bursts[" + std::to_string(i) + "].count: must not be negative");
+        if (bursts[i].time < 0) out.push_back("bursts[" + std::to_string(i) + "].time: must not be negative");
+    }
+    if (lifetime.x <= 0 || emptyRange(lifetime)) out.push_back("lifetime: expected [min, max] with 0 < min <= max");
+    const std::pair<const char*, Vec2> ranges[] = {
+        {"speed", speed}, {"startRotation", startRotation}, {"rotationSpeed", rotationSpeed}, {"startSize", startSize}};
+    for (auto& [name, r] : ranges)
+        if (emptyRange(r)) out.push_back(std::string(name) + ": expected [min, max] with min <= max");
+    if (startSize.x < 0) out.push_back("startSize: must not be negative");
+    if (blend != "alpha" && blend != "add") out.push_back("blend: expected \"alpha\" or \"add\"");
+    if (rate == 0 && bursts.empty()) out.push_back("emits nothing: give \"rate\" or \"bursts\"");
+    if (sprite && !loadSprite(sprite.path)) out.push_back("sprite: \"" + sprite.path + "\" does not load");
+    return out;
+}
+
+Color ParticleEmitter::colorAt(float t) const {
+    if (colorOverLife.empty()) return Color::white();
+    if (t <= colorOverLife.front().t) return colorOverLife.front().color;
+    for (size_t i = 1; i < colorOverLife.size(); ++i) {
+        const auto& a = colorOverLife[i - 1];
+        const auto& b = colorOverLife[i];
+        if (t <= b.t) {
+            float f = b.t > a.t ? (t - a.t) / (b.t - a.t) : 1.0f;
+            return {lerp(a.color.r, b.color.r, f), lerp(a.color.g, b.color.g, f), lerp(a.color.b, b.color.b, f),
+                    lerp(a.color.a, b.color.a, f)};
+        }
+    }
+    return colorOverLife.back().color;
+}
+
+void ParticleSystem::fields(Fields<ParticleSystem>& f) {
+    f.add("emitter", &ParticleSystem::emitter)
+        .add("playOnAwake", &ParticleSystem::playOnAwake)
+        .add("removeWhenFinished", &ParticleSystem::removeWhenFinished)
+        .add("sortingOrder", &ParticleSystem::sortingOrder);
+}
+
+void ParticleSystem::loadSpec() {
+    loaded_ = true;
+    spec_ = ParticleEmitter{};
+    if (emitter.empty()) {
+        log::warning("ParticleSystem on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
+                     "\": no emitter; it shows nothing");
+        spec_.bursts.clear();
+        return;
+    }
+    std::string err;
+    const Json* doc = assets::json(emitter, &err);
+    ParticleEmitter read;
+    if (!doc) {
+        log::error(err + "; the effect shows nothing");
+    } else if (!fromJson(*doc, read, err, emitter)) {
+        log::error(emitter + ": " + err + "; the effect shows nothing");
+    } else {
+        auto problems = read.check();
+        // Only what would break the simulation disables the effect; odd but usable data plays.
+        if (read.lifetime.x <= 0 || emptyRange(read.lifetime) || read.maxParticles <= 0 || read.rate < 0 ||
+            (read.looping && read.duration <= 0)) {
+            log::error(emitter + ": " + problems.front() + "; the effect shows nothing");
+        } else {
+            spec_ = std::move(read);
+            std::stable_sort(spec_.bursts.begin(), spec_.bursts.end(),
+                             [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+            return;
+        }
+    }
+    spec_.rate = 0;
+    spec_.bursts.clear();
+}
+
+void ParticleSystem::onCreate() {
+    rng_.seed(0x9e3779b9u * ++g_streams);
+    if (!loaded_) loadSpec();
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::onStart() {}
+
+void ParticleSystem::onUpdate() { simulate(Time::deltaTime()); }
+
+void ParticleSystem::play() {
+    if (!loaded_) loadSpec();
+    particles_.clear();
+    playing_ = true;
+    finished_ = false;
+    time_ = 0;
+    emitCarry_ = 0;
+    nextBurst_ = 0;
+}
+
+void ParticleSystem::stop() { playing_ = false; }
+
+float ParticleSystem::randomIn(Vec2 r) {
+    if (r.y <= r.x) return r.x;
+    return std::uniform_real_distribution<float>(r.x, r.y)(rng_);
+}
+
+void ParticleSystem::emit(int n) {
+    if (!loaded_) loadSpec();
+    const SceneObject* obj = gameObject();
+    Affine m = obj ? obj->worldMatrix() : Affine{};
+    float objRot = spec_.worldSpace ? m.rotationDeg() : 0.0f;
+    Vec2 origin = spec_.worldSpace ? Vec2{m.tx, m.ty} : Vec2{0, 0};
+    float scale = spec_.worldSpace ? std::abs(m.scale().x) : 1.0f;
+    for (int i = 0; i < n && int(particles_.size()) < spec_.maxParticles; ++i) {
+        Particle p;
+        float dirDeg = spec_.angle + objRot + randomIn({-spec_.spread * 0.5f, spec_.spread * 0.5f});
+        float dir = dirDeg * kDeg2Rad;
+        Vec2 d{std::cos(dir), std::sin(dir)};
+        p.pos = origin;
+        if (spec_.shapeRadius > 0) {
+            // On the rim the particle starts where its direction points; inside, anywhere on the disc.
+            float r = spec_.shapeEdge ? spec_.shapeRadius : spec_.shapeRadius * std::sqrt(randomIn({0, 1}));
+            Vec2 at = spec_.shapeEdge ? d : Vec2{std::cos(randomIn({0, 2 * kPi})), std::sin(randomIn({0, 2 * kPi}))};
+            p.pos = p.pos + at * (r * scale);
+        }
+        p.vel = d * (randomIn(spec_.speed) * scale);
+        p.life = randomIn(spec_.lifetime);
+        p.rot = randomIn(spec_.startRotation) + objRot;
+        p.rotSpeed = randomIn(spec_.rotationSpeed);
+        p.size = randomIn(spec_.startSize) * scale;
+        if (!spec_.startColors.empty()) {
+            int k = std::uniform_int_distribution<int>(0, int(spec_.startColors.size()) - 1)(rng_);
+            p.color = spec_.startColors[size_t(k)];
+        }
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::simulate(float dt) {
+    if (!loaded_) loadSpec();
+    dt = std::max(dt, 0.0f);
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.vel.y -= spec_.gravity * dt;
+        p.vel = p.vel * std::max(0.0f, 1.0f - spec_.drag * dt);
+        p.pos = p.pos + p.vel * dt;
+        p.rot += p.rotSpeed * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+
+    if (playing_) {
+        const float t1 = time_ + dt;
+        // Bursts due by the end of this step; a burst at 0 fires on the first step.
+        while (nextBurst_ < spec_.bursts.size() && spec_.bursts[nextBurst_].time <= t1) {
+            if (spec_.bursts[nextBurst_].time <= std::max(spec_.duration, 0.0f)) emit(spec_.bursts[nextBurst_].count);
+            ++nextBurst_;
+        }
+        if (spec_.rate > 0) {
+            float emitting = std::max(0.0f, std::min(t1, spec_.duration) - time_);
+            emitCarry_ += spec_.rate * emitting;
+            int n = int(emitCarry_);
+            emitCarry_ -= float(n);
+            emit(n);
+        }
+        time_ = t1;
+        if (time_ >= spec_.duration) {
+            if (spec_.looping) {
+                time_ = std::fmod(time_, spec_.duration);
+                nextBurst_ = 0;
+            } else {
+                playing_ = false;
+            }
+        }
+    }
+    if (!playing_ && particles_.empty() && !finished_) {
+        finished_ = true;
+        if (removeWhenFinished && gameObject() && !gameObject()->isPrototype()) world().destroy(gameObject());
+    }
+}
+
+void ParticleSystem::submit(render::DrawList& list) const {
+    if (!isLive() || particles_.empty()) return;
+    const SceneObject& obj = *gameObject();
+    render::Placement place = render::placementOf(obj);
+    Affine base = place.toSpace * (spec_.worldSpace ? Affine{} : obj.worldMatrix());
+    const SpriteData* sd = spec_.sprite ? loadSprite(spec_.sprite.path) : nullptr;
+    float aspect = sd && sd->image.width > 0 ? float(sd->image.height) / float(sd->image.width) : 1.0f;
+    Vec2 pivot = sd ? Vec2{sd->pivotX, 1.0f - sd->pivotY} : Vec2{0.5f, 0.5f};
+    int layer = render::sortingLayerIndex(spec_.sortingLayer) + place.layer;
+    for (const auto& p : particles_) {
+        float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        float s = p.size * spec_.sizeOverLife.evaluate(t);
+        Color c = spec_.colorAt(t);
+        c = {c.r * p.color.r, c.g * p.color.g, c.b * p.color.b, c.a * p.color.a};
+        if (s <= 0 || c.a <= 0) continue;
+        render::SpriteItem it;
+        it.sprite = sd ? spec_.sprite.path : std::string();
+        it.space = place.space;
+        it.transform = base * Affine::trs(p.pos, p.rot, {1, 1});
+        it.size = {s, s * aspect};
+        it.pivot = pivot;
+        it.color = c;
+        it.blend = spec_.blend == "add" ? render::Blend::Additive : render::Blend::Alpha;
+        it.layer = layer;
+        it.order = spec_.sortingOrder + sortingOrder + place.order;
+        it.clip = place.clip;
+        it.owner = obj.ref();
+        list.add(std::move(it));
+    }
+}
+
+SW_REGISTER_COMPONENT(ParticleSystem);
+const bool render::link::particleSystem = true;
+
+}  // namespace sw
