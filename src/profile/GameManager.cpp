@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Fields.h"
 #include "platform/store/Prefs.h"
 
@@ -24,13 +25,6 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kFileTimeEpochOffset = 11'644'473'600LL * kTicksPerSecond;
 
 int64_t offsetTicks() { return int64_t(sw::clock::utcOffsetSeconds()) * kTicksPerSecond; }
-
-// Orthographic size and pixel aspect of the main camera, when there is one.
-struct CameraView {
-    float orthographicSize;
-    float pixelWidth, pixelHeight;
-};
-std::optional<CameraView> mainCameraView() { return std::nullopt; }
 }  // namespace
 
 bool GameManager::isGameOver = false;
@@ -103,14 +97,15 @@ bool GameManager::GiftAvalible() {
 }
 
 float GameManager::ScreenHeight() {
-    auto view = mainCameraView();
-    return view ? view->orthographicSize * 2.0f : 0.0f;
+    sw::Camera* cam = sw::Camera::main();
+    return cam ? cam->orthographicSize * 2.0f : 0.0f;
 }
 
 float GameManager::ScreenWidth() {
-    auto view = mainCameraView();
-    if (!view || view->pixelHeight <= 0) return 0.0f;
-    return ScreenHeight() / view->pixelHeight * view->pixelWidth;
+    if (!sw::Camera::main()) return 0.0f;
+    // The window letterboxes the design canvas, so the screen seen by the game always has the
+    // canvas' pixel size.
+    return ScreenHeight() / sw::render::kDesignHeight * sw::render::kDesignWidth;
 }
 
 SW_REGISTER_COMPONENT(GameManager);

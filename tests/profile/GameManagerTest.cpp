@@ -5,6 +5,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
 
@@ -126,9 +129,17 @@ TEST_F(GameManagerTest, DamagedGiftTimeMakesTheGiftDueNow) {
     EXPECT_TRUE(log.contains(sw::log::Level::Warning, "LastBonusTime"));
 }
 
-TEST_F(GameManagerTest, ScreenSizesAreZeroWithoutACamera) {
+TEST_F(GameManagerTest, ScreenSizesFollowTheMainCamera) {
+    sw::engine::reset();
     EXPECT_EQ(GameManager::ScreenHeight(), 0.0f);
     EXPECT_EQ(GameManager::ScreenWidth(), 0.0f);
+    sw::SceneObject* cam = sw::world().create("Main Camera");
+    cam->addComponent<sw::Camera>()->orthographicSize = 8.0f;
+    EXPECT_FLOAT_EQ(GameManager::ScreenHeight(), 16.0f);
+    EXPECT_FLOAT_EQ(GameManager::ScreenWidth(), 16.0f / 1280.0f * 720.0f);
+    sw::world().destroyImmediate(cam);
+    EXPECT_EQ(GameManager::ScreenHeight(), 0.0f);
+    sw::engine::reset();
 }
 
 }  // namespace
