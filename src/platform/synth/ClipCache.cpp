@@ -6,19 +6,17 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/synth/Synth.h"
-
-#ifndef SPINWOOD_ASSET_DIR
-#define SPINWOOD_ASSET_DIR "assets"
-#endif
 
 namespace sw {
 namespace {
 
 struct Cache {
     std::mutex mutex;
-    std::string root = SPINWOOD_ASSET_DIR;
+    // Empty: follow the asset loader's root (which `--assets DIR` moves).
+    std::string root;
     // Null entries remember clips that failed, so they are reported once.
     std::map<std::string, std::unique_ptr<Pcm>> clips;
 };
@@ -65,7 +63,10 @@ const Pcm* loadClip(const std::string& path) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     auto it = c.clips.find(path);
-    if (it == c.clips.end()) it = c.clips.emplace(path, load(c.root, path)).first;
+    if (it == c.clips.end()) {
+        std::string root = c.root.empty() ? assets::root().string() : c.root;
+        it = c.clips.emplace(path, load(root, path)).first;
+    }
     return it->second.get();
 }
 
@@ -79,7 +80,7 @@ void setAssetRoot(const std::string& path) {
 std::string assetRoot() {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    return c.root;
+    return c.root.empty() ? assets::root().string() : c.root;
 }
 
 void clearClipCache() {

@@ -18,7 +18,8 @@ bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error);
 // null (also on later calls). Frame thread or loader; the cache is locked.
 const Pcm* loadClip(const std::string& path);
 
-// Folder the clip paths are relative to; defaults to SPINWOOD_ASSET_DIR. Empties the cache.
+// Folder the clip paths are relative to; empty (the default) follows assets::root(). Empties the
+// cache.
 void setAssetRoot(const std::string& path);
 std::string assetRoot();
 // Drops every cached clip (pointers from loadClip become invalid).

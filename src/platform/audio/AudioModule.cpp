@@ -1,0 +1,90 @@
+// The audio module: picks the output for the run, retires voices each frame, checks "Sounds/" and
+// registers the audio components.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/runtime/AssetCheck.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Modules.h"
+#include "platform/synth/Synth.h"
+
+namespace sw::audio {
+namespace {
+
+// Below this peak (about -30 dB) a clip is too faint to be heard over the game.
+constexpr int kQuietPeak = 1000;
+
+class AudioSystem : public System {
+public:
+    const char* name() const override { return "audio"; }
+    void render() override { update(); }
+};
+
+AudioSystem g_system;
+
+bool start(const LaunchOptions& opt) {
+    if (opt.headless) {
+        setDevice(nullptr);
+    } else {
+        std::string error;
+        if (auto mixer = MixerAudioDevice::open(error)) {
+            setDevice(std::move(mixer));
+        } else {
+            log::warning("No audio output (" + error + "): the game runs without sound");
+            setDevice(nullptr);
+        }
+    }
+    engine::addSystem(&g_system);
+    return true;
+}
+
+void stopModule() {
+    engine::removeSystem(&g_system);
+    setDevice(nullptr);
+}
+
+// Every clip must render, must not sit at full scale and must be loud enough to hear.
+bool checkClip(const std::string& path, std::vector<std::string>& errors) {
+    std::string file = path + ".json";
+    const nlohmann::json* doc = assets::json(path);
+    if (!doc) return false;
+    Pcm pcm;
+    std::string error;
+    if (!renderClip(*doc, pcm, error)) {
+        errors.push_back(file + ": " + error);
+        return false;
+    }
+    int peak = 0, pinned = 0;
+    for (int16_t s : pcm.samples) {
+        int a = std::abs(int(s));
+        peak = std::max(peak, a);
+        pinned += a >= 32767;
+    }
+    if (pinned > 0) {
+        errors.push_back(file + ": " + std::to_string(pinned) + " samples at full scale (lower gain or normalize)");
+        return false;
+    }
+    if (peak < kQuietPeak) {
+        errors.push_back(file + ": too quiet to hear (peak " + std::to_string(peak) + " of 32767)");
+        return false;
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool g_registered = [] {
+    modules::add({"audio", 30, start, stopModule, nullptr});
+    assetcheck::add("Sounds/", checkClip);
+    return true;
+}();
+
+}  // namespace
+}  // namespace sw::audio
+
+namespace sw {
+SW_REGISTER_COMPONENT(AudioSource);
+}

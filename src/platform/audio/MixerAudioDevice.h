@@ -1,0 +1,27 @@
+// Sound output through SDL_mixer: one mixer channel per voice, clips converted once to the device format.
+#pragma once
+#include <memory>
+
+#include "platform/audio/AudioDevice.h"
+
+namespace sw::audio {
+
+class MixerAudioDevice : public AudioDevice {
+public:
+    // Opens the default output; null with `error` set when there is none.
+    static std::unique_ptr<MixerAudioDevice> open(std::string& error);
+    ~MixerAudioDevice() override;
+
+    const char* name() const override { return "sdl_mixer"; }
+    uint32_t start(const std::string& path, const Pcm& pcm, float volume, bool loop) override;
+    void stop(uint32_t handle) override;
+    void setVolume(uint32_t handle, float volume) override;
+    bool playing(uint32_t handle) const override;
+
+private:
+    struct Impl;
+    explicit MixerAudioDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sw::audio
