@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     std::string root = SPINWOOD_ASSET_DIR;
     for (int i = 2; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--assets") root = argv[i + 1];
-    sw::setAssetRoot(root);
+    sw::setClipRoot(root);
     fs::create_directories(out);
 
     std::vector<std::string> names;

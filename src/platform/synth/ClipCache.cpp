@@ -70,14 +70,14 @@ const Pcm* loadClip(const std::string& path) {
     return it->second.get();
 }
 
-void setAssetRoot(const std::string& path) {
+void setClipRoot(const std::string& path) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     c.root = path;
     c.clips.clear();
 }
 
-std::string assetRoot() {
+std::string clipRoot() {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     return c.root.empty() ? assets::root().string() : c.root;

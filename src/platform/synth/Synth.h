@@ -20,8 +20,8 @@ const Pcm* loadClip(const std::string& path);
 
 // Folder the clip paths are relative to; empty (the default) follows assets::root(). Empties the
 // cache.
-void setAssetRoot(const std::string& path);
-std::string assetRoot();
+void setClipRoot(const std::string& path);
+std::string clipRoot();
 // Drops every cached clip (pointers from loadClip become invalid).
 void clearClipCache();
 

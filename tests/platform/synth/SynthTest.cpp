@@ -162,7 +162,7 @@ TEST(Synth, LoadClipCachesAndReportsTheFile) {
     std::ofstream(root / "Sounds" / "broken.json") << R"({"duration": )";
     sw::log::setQuiet(true);
     sw::log::Capture log;
-    sw::setAssetRoot(root.string());
+    sw::setClipRoot(root.string());
 
     const sw::Pcm* good = sw::loadClip("Sounds/good");
     ASSERT_NE(good, nullptr);
@@ -177,13 +177,13 @@ TEST(Synth, LoadClipCachesAndReportsTheFile) {
     EXPECT_EQ(sw::loadClip("Sounds/missing"), nullptr);
     EXPECT_TRUE(log.contains(sw::log::Level::Error, "Sounds/missing.json"));
 
-    sw::setAssetRoot(SPINWOOD_ASSET_DIR);
+    sw::setClipRoot(SPINWOOD_ASSET_DIR);
     fs::remove_all(root);
 }
 
 // Every authored clip renders, is short, uses the range without pinning and starts and ends quietly.
 TEST(Synth, AuthoredClipsAreClean) {
-    sw::setAssetRoot(SPINWOOD_ASSET_DIR);
+    sw::setClipRoot(SPINWOOD_ASSET_DIR);
     int count = 0;
     for (const auto& e : fs::directory_iterator(fs::path(SPINWOOD_ASSET_DIR) / "Sounds")) {
         if (e.path().extension() != ".json") continue;
