@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -17,6 +20,32 @@ constexpr int kMaxChannels = 256;
 // A voice handle carries its channel in the low byte so a reused channel reads as a new voice.
 uint32_t makeHandle(int channel, uint32_t serial) { return (serial << 8) | static_cast<uint32_t>(channel); }
 int channelOf(uint32_t handle) { return static_cast<int>(handle & 0xff); }
+
+// Sound libraries below SDL (alsa-lib above all) print their own lines to stderr when a machine
+// has no sound card; while the output opens they go to /dev/null, and the one warning of the
+// audio module says what happened.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -63,6 +92,7 @@ struct MixerAudioDevice::Impl {
 };
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         error = SDL_GetError();
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerAudioDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -243,4 +244,30 @@ TEST(AudioAssets, CheckerReportsBrokenPinnedAndFaintClips) {
     assets::setRoot(SPINWOOD_ASSET_DIR);
     assets::clearCache();
     fs::remove_all(dir);
+}
+
+// The SDL_mixer output over SDL's silent "dummy" driver: voices start, overlap, re-level and stop.
+TEST(MixerOutput, StartsOverlapsAndStopsVoices) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto mixer = audio::MixerAudioDevice::open(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    const Pcm* tick = loadClip(kTick.path);
+    ASSERT_NE(tick, nullptr);
+    uint32_t a = mixer->start(kTick.path, *tick, 1.0f, true);
+    uint32_t b = mixer->start(kTick.path, *tick, 0.5f, false);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(mixer->playing(a));
+    EXPECT_TRUE(mixer->playing(b));
+    mixer->setVolume(b, 0.0f);
+    mixer->stop(a);
+    EXPECT_FALSE(mixer->playing(a));
+    EXPECT_TRUE(mixer->playing(b));
+    // More voices than the first channel count: the mixer grows instead of cutting them.
+    std::vector<uint32_t> many;
+    for (int i = 0; i < 40; ++i) many.push_back(mixer->start(kTick.path, *tick, 0.1f, true));
+    for (uint32_t v : many) EXPECT_TRUE(mixer->playing(v));
+    mixer.reset();
+    unsetenv("SDL_AUDIODRIVER");
 }
