@@ -1,12 +1,14 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
-#include <map>
+#include <filesystem>
 #include <numeric>
 #include <set>
 
-#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/render/DisplaySettings.h"
+#include "platform/core/Assets.h"
+#include "platform/scene/Fields.h"
 
 namespace sw::render {
 namespace {
@@ -78,28 +80,36 @@ Placement placementOf(const SceneObject& obj) {
     return {};
 }
 
-int sortingLayerIndex(const std::string& name) {
-    static std::map<std::string, int> table;
-    static std::set<std::string> warned;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
+const DisplaySettings& displaySettings() {
+    // Read once per asset root; a missing or broken asset logs once and keeps the defaults.
+    static DisplaySettings value;
+    static std::filesystem::path readFrom;
+    static bool read = false;
+    if (!read || readFrom != assets::root()) {
+        read = true;
+        readFrom = assets::root();
+        value = DisplaySettings{};
         std::string err;
-        const auto* doc = assets::json("Settings/Display", &err);
-        if (doc && doc->contains("sortingLayers") && (*doc)["sortingLayers"].is_array()) {
-            int i = 0;
-            for (const auto& n : (*doc)["sortingLayers"])
-                if (n.is_string()) table[n.get<std::string>()] = i++;
-        } else {
-            log::warning("Settings/Display: no \"sortingLayers\" list; every sorting layer draws as \"Default\"");
-        }
-        if (!table.count("Default")) table["Default"] = 0;
+        const Json* doc = assets::json("Settings/Display", &err);
+        DisplaySettings d;
+        if (!doc) log::error(err + "; using the default display settings");
+        else if (!fromJson(*doc, d, err, "Settings/Display")) log::error("Settings/Display: " + err + "; using the default display settings");
+        else value = std::move(d);
     }
-    if (name.empty()) return table["Default"];
-    if (auto it = table.find(name); it != table.end()) return it->second;
-    if (warned.insert(name).second)
-        log::warning("unknown sorting layer \"" + name + "\"; drawn as \"Default\"");
-    return table["Default"];
+    return value;
+}
+
+int sortingLayerIndex(const std::string& name) {
+    static std::set<std::string> warned;
+    const auto& layers = displaySettings().sortingLayers;
+    const std::string& want = name.empty() ? std::string("Default") : name;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == want) return int(i);
+    if (want != "Default" && warned.insert(want).second)
+        log::warning("unknown sorting layer \"" + want + "\"; drawn as \"Default\"");
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == "Default") return int(i);
+    return 0;
 }
 
 }  // namespace sw::render

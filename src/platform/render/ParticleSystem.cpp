@@ -63,12 +63,15 @@ void ParticleSystem::fields(Fields<ParticleSystem>& f) {
         .add("sortingOrder", &ParticleSystem::sortingOrder);
 }
 
-void ParticleSystem::loadSpec() {
+void ParticleSystem::ensureSpec() {
+    if (loaded_ && loadedFrom_ == emitter) return;
     loaded_ = true;
+    loadedFrom_ = emitter;
     spec_ = ParticleEmitter{};
     if (emitter.empty()) {
         log::warning("ParticleSystem on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
                      "\": no emitter; it shows nothing");
+        spec_.duration = 0;
         spec_.bursts.clear();
         return;
     }
@@ -92,22 +95,24 @@ void ParticleSystem::loadSpec() {
             return;
         }
     }
+    // Nothing to show: the effect ends on its first step (and removes itself when asked).
     spec_.rate = 0;
+    spec_.duration = 0;
+    spec_.looping = false;
     spec_.bursts.clear();
 }
 
 void ParticleSystem::onCreate() {
     rng_.seed(0x9e3779b9u * ++g_streams);
-    if (!loaded_) loadSpec();
-    if (playOnAwake) play();
+    // The emitter is read on the first step, so code that sets the field after adding the
+    // component still plays what it asked for.
+    if (playOnAwake) playing_ = true;
 }
-
-void ParticleSystem::onStart() {}
 
 void ParticleSystem::onUpdate() { simulate(Time::deltaTime()); }
 
 void ParticleSystem::play() {
-    if (!loaded_) loadSpec();
+    ensureSpec();
     particles_.clear();
     playing_ = true;
     finished_ = false;
@@ -124,7 +129,7 @@ float ParticleSystem::randomIn(Vec2 r) {
 }
 
 void ParticleSystem::emit(int n) {
-    if (!loaded_) loadSpec();
+    ensureSpec();
     const SceneObject* obj = gameObject();
     Affine m = obj ? obj->worldMatrix() : Affine{};
     float objRot = spec_.worldSpace ? m.rotationDeg() : 0.0f;
@@ -156,7 +161,7 @@ void ParticleSystem::emit(int n) {
 }
 
 void ParticleSystem::simulate(float dt) {
-    if (!loaded_) loadSpec();
+    ensureSpec();
     dt = std::max(dt, 0.0f);
     for (auto& p : particles_) {
         p.age += dt;

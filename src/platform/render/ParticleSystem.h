@@ -126,15 +126,16 @@ public:
 
 protected:
     void onCreate() override;
-    void onStart() override;
     void onUpdate() override;
 
 private:
-    void loadSpec();
+    // Reads the emitter asset when it is not read yet or the field changed since.
+    void ensureSpec();
     float randomIn(Vec2 range);
 
     ParticleEmitter spec_;
     bool loaded_ = false;
+    std::string loadedFrom_;
     bool playing_ = false;
     bool finished_ = false;
     float time_ = 0;

@@ -1,7 +1,32 @@
-// Inside the window module: handing pumped events to the handlers.
+// Inside the drawing module: opening the window, pumping its events, presenting frames.
 #pragma once
+#include <string>
+
 #include "platform/window/Window.h"
 
+struct SDL_Renderer;
+
 namespace sw::window {
+
+struct OpenOptions {
+    std::string title = "Spinwood";
+    float heightFraction = 0.85f;  // of the display's usable height
+    bool vsync = false;
+};
+
+// Opens the window with a renderer (accelerated when the driver has one, else software);
+// false (with an error line) when there is no display.
+bool open(const OpenOptions& opt);
+void close();
+SDL_Renderer* renderer();
+// Output size in pixels (differs from the window's size in points on high-DPI screens).
+void outputSize(int& w, int& h);
+
+// Handles every pending event: SDL_QUIT asks device::requestQuit(), F11 toggles fullscreen,
+// size changes re-fit the letterbox; then hands each event to the handlers.
+void pumpEvents();
+void present();
+
 void dispatch(const SDL_Event& e);
+
 }  // namespace sw::window

@@ -1,0 +1,88 @@
+#include "platform/render/AssetChecks.h"
+
+#include "platform/art/VectorArt.h"
+#include "platform/core/Assets.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/runtime/AssetCheck.h"
+
+namespace sw::render {
+namespace {
+
+// Alpha above which an edge texel counts as drawing that the picture's border cuts off.
+constexpr uint8_t kCutOffAlpha = 200;
+
+bool startsWith(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
+
+// Base drawings ("_log") are only extended, never drawn on their own.
+bool isBase(const std::string& assetPath) {
+    auto slash = assetPath.rfind('/');
+    return assetPath.compare(slash == std::string::npos ? 0 : slash + 1, 1, "_") == 0;
+}
+
+}  // namespace
+
+bool checkSprite(const std::string& path, std::vector<std::string>& errors) {
+    std::string err;
+    const auto* doc = assets::json(path, &err);
+    if (!doc) {
+        errors.push_back(err);
+        return false;
+    }
+    SpriteData sd;
+    if (!rasterizeSprite(*doc, sd, err)) {
+        errors.push_back(path + ": " + err);
+        return false;
+    }
+    bool ok = true;
+    auto fail = [&](const std::string& m) {
+        errors.push_back(path + ": " + m);
+        ok = false;
+    };
+    const Image& img = sd.image;
+    bool any = false;
+    for (size_t i = 3; i < img.rgba.size() && !any; i += 4) any = img.rgba[i] != 0;
+    if (!any) fail("draws nothing (every pixel is transparent)");
+    if (sd.pivotX < 0 || sd.pivotX > 1 || sd.pivotY < 0 || sd.pivotY > 1) fail("pivot: outside the picture");
+    if (sd.border) {
+        const SliceBorder& b = *sd.border;
+        if (b.left < 0 || b.right < 0 || b.top < 0 || b.bottom < 0 || b.left + b.right > img.width ||
+            b.top + b.bottom > img.height)
+            fail("border: larger than the picture");
+    }
+    if (any && !sd.border && !startsWith(path, "Sprites/Backgrounds/") && !isBase(path)) {
+        int cut = 0;
+        for (int x = 0; x < img.width; ++x) cut += (img.at(x, 0)[3] > kCutOffAlpha) + (img.at(x, img.height - 1)[3] > kCutOffAlpha);
+        for (int y = 0; y < img.height; ++y) cut += (img.at(0, y)[3] > kCutOffAlpha) + (img.at(img.width - 1, y)[3] > kCutOffAlpha);
+        if (cut > 0)
+            fail("opaque drawing touches the picture's edge at " + std::to_string(cut) +
+                 " pixels and is cut off there; enlarge \"size\" or move the drawing in");
+    }
+    return ok;
+}
+
+bool checkEmitter(const std::string& path, std::vector<std::string>& errors) {
+    std::string err;
+    const auto* doc = assets::json(path, &err);
+    if (!doc) {
+        errors.push_back(err);
+        return false;
+    }
+    ParticleEmitter e;
+    if (!fromJson(*doc, e, err, path)) {
+        errors.push_back(path + ": " + err);
+        return false;
+    }
+    auto problems = e.check();
+    for (auto& p : problems) errors.push_back(path + ": " + p);
+    return problems.empty();
+}
+
+void registerAssetChecks() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    assetcheck::add("Sprites/", checkSprite);
+    assetcheck::add("Particles/", checkEmitter);
+}
+
+}  // namespace sw::render

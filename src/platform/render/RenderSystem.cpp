@@ -1,0 +1,191 @@
+#include "platform/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DisplaySettings.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/World.h"
+#include "platform/window/WindowBackend.h"
+
+namespace sw::render {
+namespace {
+
+struct State {
+    bool started = false;
+    bool headless = true;
+    int supersample = 1;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* software = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    FrameView view;
+    int sceneSource = 0;
+};
+State g;
+
+// The scene's own drawables, in hierarchy order so equal sorting keys keep it.
+void submitScene(DrawList& list) {
+    world().forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy() || o.isPrototype()) return;
+        for (auto& c : o.components()) {
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) s->submit(list);
+            else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) p->submit(list);
+        }
+    });
+}
+
+FrameView currentView() {
+    FrameView v;
+    const DisplaySettings& ds = displaySettings();
+    v.bars = ds.barColor;
+    if (Camera* cam = Camera::main()) {
+        v.worldToDesign = cam->worldToScreenMatrix();
+        v.background = cam->backgroundColor;
+    } else {
+        // No camera: the world is seen as by a default camera at the origin.
+        Camera fallback;
+        float s = 1.0f / fallback.unitsPerPixel();
+        v.worldToDesign = {s, 0, 0, s, kDesignWidth * 0.5f, kDesignHeight * 0.5f};
+    }
+    v.box = g.headless ? fitLetterbox(int(kDesignWidth) * g.supersample, int(kDesignHeight) * g.supersample) : viewport();
+    return v;
+}
+
+// Averages blocks of n x n pixels.
+Image shrink(const Image& src, int n) {
+    if (n <= 1) return src;
+    Image out;
+    out.width = src.width / n;
+    out.height = src.height / n;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < n; ++dy)
+                for (int dx = 0; dx < n; ++dx) {
+                    const uint8_t* p = src.at(x * n + dx, y * n + dy);
+                    for (int k = 0; k < 4; ++k) sum[k] += p[k];
+                }
+            uint8_t* q = out.at(x, y);
+            for (int k = 0; k < 4; ++k) q[k] = uint8_t((sum[k] + n * n / 2) / (n * n));
+        }
+    return out;
+}
+
+class WindowSystem final : public System {
+public:
+    const char* name() const override { return "window"; }
+    // First of all: the input systems read the events it hands on.
+    int order() const override { return -100; }
+    void pollInput() override { window::pumpEvents(); }
+};
+
+class DrawSystem final : public System {
+public:
+    const char* name() const override { return "render"; }
+    // Last: every other system has had its say on the scene.
+    int order() const override { return 1000; }
+    void render() override { renderFrame(); }
+    void endFrame() override {
+        if (!g.headless) window::present();
+    }
+    void shutdown() override { setLastFrame({}); }
+};
+
+WindowSystem g_windowSystem;
+DrawSystem g_drawSystem;
+
+}  // namespace
+
+bool start(bool headless) {
+    if (g.started) return true;
+    // Sprites come from the run's asset folder (--assets) like every other asset.
+    if (assetRoot() != assets::root()) setAssetRoot(assets::root());
+    const DisplaySettings& ds = displaySettings();
+    g.headless = headless;
+    if (headless) {
+        g.supersample = std::clamp(ds.headlessSupersample, 1, 4);
+        g.surface = SDL_CreateRGBSurfaceWithFormat(0, int(kDesignWidth) * g.supersample,
+                                                   int(kDesignHeight) * g.supersample, 32, SDL_PIXELFORMAT_ARGB8888);
+        g.software = g.surface ? SDL_CreateSoftwareRenderer(g.surface) : nullptr;
+        if (!g.software) {
+            log::error(std::string("cannot create the headless renderer: ") + SDL_GetError());
+            if (g.surface) SDL_FreeSurface(g.surface);
+            g.surface = nullptr;
+            return false;
+        }
+        g.renderer = std::make_unique<Renderer>(g.software);
+        setViewport(fitLetterbox(int(kDesignWidth), int(kDesignHeight)));
+        setWindowPointSize(int(kDesignWidth), int(kDesignHeight));
+    } else {
+        window::OpenOptions wo;
+        wo.title = ds.title;
+        wo.heightFraction = ds.windowHeightFraction;
+        wo.vsync = ds.vsync;
+        if (!window::open(wo)) return false;
+        g.renderer = std::make_unique<Renderer>(window::renderer());
+        engine::addSystem(&g_windowSystem);
+    }
+    engine::addSystem(&g_drawSystem);
+    if (!g.sceneSource) g.sceneSource = addDrawSource("scene", 0, submitScene);
+    g.started = true;
+    return true;
+}
+
+void stop() {
+    if (!g.started) return;
+    engine::removeSystem(&g_drawSystem);
+    engine::removeSystem(&g_windowSystem);
+    removeDrawSource(g.sceneSource);
+    g.sceneSource = 0;
+    g.renderer.reset();
+    if (g.software) SDL_DestroyRenderer(g.software);
+    if (g.surface) SDL_FreeSurface(g.surface);
+    g.software = nullptr;
+    g.surface = nullptr;
+    window::close();
+    fonts::closeAll();
+    setLastFrame({});
+    g.started = false;
+}
+
+bool started() { return g.started; }
+bool isHeadless() { return g.headless; }
+Renderer* activeRenderer() { return g.renderer.get(); }
+
+void renderFrame() {
+    DrawList list;
+    collect(list);
+    setLastFrame(std::move(list));
+    g.view = currentView();
+    // Headless frames are only turned into pixels when someone asks for the picture.
+    if (g.started && !g.headless && g.renderer) g.renderer->draw(lastFrame(), g.view);
+}
+
+bool captureFrame(Image& out) {
+    if (!g.renderer) {
+        log::error("no frame to capture: drawing has not started");
+        return false;
+    }
+    g.renderer->draw(lastFrame(), g.view);
+    Image full;
+    if (!g.renderer->readPixels(full)) return false;
+    out = g.headless ? shrink(full, g.supersample) : std::move(full);
+    return true;
+}
+
+bool writeScreenshot(const std::filesystem::path& file) {
+    Image img;
+    if (!captureFrame(img)) return false;
+    return writePng(img, file);
+}
+
+}  // namespace sw::render

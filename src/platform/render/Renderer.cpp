@@ -1,0 +1,376 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Geometry.h"
+#include "platform/render/TextLayout.h"
+
+namespace sw::render {
+namespace {
+
+constexpr int64_t kTextKeepFrames = 240;  // unused text lines are dropped after this many frames
+constexpr size_t kTextMaxLines = 1500;
+
+SDL_Color toSdl(Color c) {
+    auto b = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+SDL_BlendMode toSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+// Output pixels per local unit of an affine map (its mean scale).
+float meanScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
+
+// Transparent texels take the colour of an opaque neighbour, so linear filtering at a sprite's
+// edge blends towards its own colour instead of black.
+void bleedEdges(Image& img) {
+    std::vector<uint8_t> src = img.rgba;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.at(x, y);
+            if (p[3] != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
+                    const uint8_t* q = src.data() + (size_t(ny) * size_t(img.width) + size_t(nx)) * 4;
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    ++n;
+                }
+            if (n) {
+                p[0] = uint8_t(r / n);
+                p[1] = uint8_t(g / n);
+                p[2] = uint8_t(b / n);
+            }
+        }
+}
+
+struct Batch {
+    std::vector<SDL_Vertex> v;
+    void add(const Affine& m, Vec2 local, Vec2 uv, SDL_Color c) {
+        Vec2 p = m.apply(local);
+        v.push_back({{p.x, p.y}, c, {uv.x, uv.y}});
+    }
+    void flush(SDL_Renderer* r, SDL_Texture* tex) {
+        if (!v.empty()) SDL_RenderGeometry(r, tex, v.data(), int(v.size()), nullptr, 0);
+        v.clear();
+    }
+};
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+
+Renderer::~Renderer() { clearTextures(); }
+
+void Renderer::clearTextures() {
+    for (auto& [k, t] : sprites_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : text_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    sprites_.clear();
+    text_.clear();
+}
+
+const Renderer::SpriteTexture* Renderer::sprite(const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+    SpriteTexture st;
+    const SpriteData* data = loadSprite(path);  // logs once when it does not load
+    if (data && !data->image.empty()) {
+        Image img = data->image;
+        bleedEdges(img);
+        st.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        if (st.tex) {
+            SDL_UpdateTexture(st.tex, nullptr, img.rgba.data(), img.width * 4);
+            SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
+            st.w = img.width;
+            st.h = img.height;
+            st.border = data->border;
+            ++spriteUploads_;
+        } else {
+            log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
+        }
+    }
+    auto& slot = sprites_[path] = st;
+    return slot.tex ? &slot : nullptr;
+}
+
+const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px, int outlinePx, const std::string& line) {
+    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(outlinePx) + '\x1f' + line;
+    if (auto it = text_.find(key); it != text_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex ? &it->second : nullptr;
+    }
+    TextTexture tt;
+    tt.lastUsed = frame_;
+    if (TTF_Font* f = fonts::get(font, px)) {
+        // Rendered white and tinted per draw, so one texture serves every colour.
+        if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (outlinePx > 0) TTF_SetFontOutline(f, 0);
+        if (s) {
+            tt.tex = SDL_CreateTextureFromSurface(sdl_, s);
+            tt.w = s->w;
+            tt.h = s->h;
+            SDL_FreeSurface(s);
+            if (tt.tex) SDL_SetTextureScaleMode(tt.tex, SDL_ScaleModeLinear);
+        }
+    }
+    auto& slot = text_[key] = tt;
+    return slot.tex ? &slot : nullptr;
+}
+
+void Renderer::evictText() {
+    if (text_.size() < 64) return;
+    for (auto it = text_.begin(); it != text_.end();) {
+        bool old = frame_ - it->second.lastUsed > kTextKeepFrames || text_.size() > kTextMaxLines;
+        if (old) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = text_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Renderer::setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view) {
+    const Letterbox& b = view.box;
+    float x0 = b.offsetX, y0 = b.offsetY, x1 = b.offsetX + kDesignWidth * b.scale, y1 = b.offsetY + kDesignHeight * b.scale;
+    if (clip) {
+        const Rect& c = *clip;
+        Vec2 p[4] = {spaceToOut.apply({c.x, c.y}), spaceToOut.apply({c.x + c.w, c.y}),
+                     spaceToOut.apply({c.x + c.w, c.y + c.h}), spaceToOut.apply({c.x, c.y + c.h})};
+        float cx0 = p[0].x, cx1 = p[0].x, cy0 = p[0].y, cy1 = p[0].y;
+        for (auto& q : p) {
+            cx0 = std::min(cx0, q.x);
+            cx1 = std::max(cx1, q.x);
+            cy0 = std::min(cy0, q.y);
+            cy1 = std::max(cy1, q.y);
+        }
+        x0 = std::max(x0, cx0);
+        y0 = std::max(y0, cy0);
+        x1 = std::min(x1, cx1);
+        y1 = std::min(y1, cy1);
+    }
+    SDL_Rect r{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)) - int(std::lround(x0)),
+               int(std::lround(y1)) - int(std::lround(y0))};
+    if (r.w <= 0 || r.h <= 0) return false;
+    SDL_RenderSetClipRect(sdl_, &r);
+    return true;
+}
+
+void Renderer::draw(const DrawList& list, const FrameView& view) {
+    ++frame_;
+    const Letterbox& b = view.box;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_Color bars = toSdl(view.bars);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_Color bg = toSdl(view.background);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_FRect canvas{b.offsetX, b.offsetY, kDesignWidth * b.scale, kDesignHeight * b.scale};
+    SDL_RenderFillRectF(sdl_, &canvas);
+
+    // Design pixels (y up) to output pixels (y down).
+    const Affine toOut{b.scale, 0, 0, -b.scale, b.offsetX, b.offsetY + kDesignHeight * b.scale};
+    const Affine worldToOut = toOut * view.worldToDesign;
+    for (size_t i : list.drawOrder()) {
+        const DrawItem& item = list.items()[i];
+        const Affine& spaceToOut = spaceOf(item) == Space::World ? worldToOut : toOut;
+        std::visit(
+            [&](const auto& it) {
+                if (!setClip(it.clip, spaceToOut, view)) return;
+                Affine m = spaceToOut * it.transform;
+                using T = std::decay_t<decltype(it)>;
+                if constexpr (std::is_same_v<T, SpriteItem>) drawSprite(it, m);
+                else if constexpr (std::is_same_v<T, TextItem>) drawText(it, m);
+                else drawRect(it, m);
+            },
+            item);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    evictText();
+}
+
+void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
+    SDL_Texture* tex = nullptr;
+    const SpriteTexture* st = nullptr;
+    if (!it.sprite.empty()) {
+        st = sprite(it.sprite);
+        if (!st) return;
+        tex = st->tex;
+    }
+    // Flips mirror the drawing about the object's origin, like a negative scale.
+    const Affine m = m0 * Affine{it.flipX ? -1.0f : 1.0f, 0, 0, it.flipY ? -1.0f : 1.0f, 0, 0};
+    const Rect r{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
+    const SDL_Color c = toSdl(it.color);
+    Batch batch;
+    const bool sliced = it.sliced && st && st->border &&
+                        (it.fill.method == FillMethod::None || it.fill.method == FillMethod::Horizontal ||
+                         it.fill.method == FillMethod::Vertical);
+    if (sliced) {
+        // The fill of a sliced sprite cuts the patches with the filled part of the rectangle.
+        geom::Triangles ft = geom::fillTriangles(it.fill);
+        if (ft.empty()) return;
+        float fx0 = 1, fy0 = 1, fx1 = 0, fy1 = 0;
+        for (Vec2 p : ft) {
+            fx0 = std::min(fx0, p.x);
+            fy0 = std::min(fy0, p.y);
+            fx1 = std::max(fx1, p.x);
+            fy1 = std::max(fy1, p.y);
+        }
+        const Rect keep{r.x + fx0 * r.w, r.y + fy0 * r.h, (fx1 - fx0) * r.w, (fy1 - fy0) * r.h};
+        for (const geom::Patch& p : geom::nineSlice(r, st->w, st->h, *st->border, it.borderScale)) {
+            float x0 = std::max(p.local.x, keep.x), x1 = std::min(p.local.x + p.local.w, keep.x + keep.w);
+            float y0 = std::max(p.local.y, keep.y), y1 = std::min(p.local.y + p.local.h, keep.y + keep.h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            auto u = [&](float x) { return p.uv.x + (x - p.local.x) / p.local.w * p.uv.w; };
+            auto v = [&](float y) { return p.uv.y + (p.local.y + p.local.h - y) / p.local.h * p.uv.h; };
+            const Vec2 q[6] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
+            for (Vec2 k : q) batch.add(m, k, {u(k.x), v(k.y)}, c);
+        }
+    } else {
+        for (Vec2 p : geom::fillTriangles(it.fill)) batch.add(m, {r.x + p.x * r.w, r.y + p.y * r.h}, {p.x, 1 - p.y}, c);
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, toSdl(it.blend));
+    else SDL_SetRenderDrawBlendMode(sdl_, toSdl(it.blend));
+    batch.flush(sdl_, tex);
+}
+
+void Renderer::drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color color, bool snap) {
+    Batch batch;
+    SDL_Color c = toSdl(color);
+    Affine mm = m;
+    if (snap) {
+        // Axis-aligned text lands on whole output pixels, which keeps glyphs sharp.
+        Vec2 o = m.apply({local.x, local.y + local.h});
+        mm.tx += std::round(o.x) - o.x;
+        mm.ty += std::round(o.y) - o.y;
+    }
+    const Vec2 q[6] = {{local.x, local.y}, {local.x + local.w, local.y}, {local.x + local.w, local.y + local.h},
+                       {local.x, local.y}, {local.x + local.w, local.y + local.h}, {local.x, local.y + local.h}};
+    const Vec2 uv[6] = {{0, 1}, {1, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 6; ++i) batch.add(mm, q[i], uv[i], c);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    batch.flush(sdl_, tex);
+}
+
+void Renderer::drawText(const TextItem& it, const Affine& m) {
+    if (it.text.empty() || it.style.color.a <= 0) return;
+    const float k = meanScale(m);  // output pixels per local unit
+    if (k <= 0) return;
+    TextStyle style = it.style;
+    if (it.minSize > 0) {
+        // Shrink in steps of 1 local unit until the text fits its box.
+        while (style.size > it.minSize) {
+            Vec2 sz = measureText(it.text, style, it.wrap ? it.box.w : 0.0f);
+            if (sz.x <= it.box.w && sz.y <= it.box.h) break;
+            style.size = std::max(it.minSize, style.size - 1.0f);
+        }
+    }
+    const int px = int(std::lround(style.size * k));
+    if (px < 1) return;
+    MeasureFont mf;
+    mf.font = fonts::get(style.font, std::min(px, 512));
+    mf.pixelSize = px;
+    mf.scale = 1.0f / k;  // local units per output pixel
+    if (!mf.font) return;
+    const std::string fontName = style.font.empty() ? "regular" : style.font;
+    std::vector<std::string> lines = wrapLines(mf, it.text, it.wrap ? it.box.w : 0.0f);
+    const float lineStep = mf.lineHeight() * style.lineSpacing;
+    const float blockH = mf.glyphHeight() + float(lines.size() - 1) * lineStep;
+    float top = it.box.y + it.box.h;
+    if (it.valign == VAlign::Middle) top = it.box.y + (it.box.h + blockH) * 0.5f;
+    else if (it.valign == VAlign::Bottom) top = it.box.y + blockH;
+    const bool snap = axisAligned(m);
+    const int outlinePx = style.outlineWidth > 0 ? std::max(1, int(std::lround(style.outlineWidth * k))) : 0;
+    const float ol = float(outlinePx) / k;
+    for (size_t i = 0; i < lines.size(); ++i, top -= lineStep) {
+        const TextTexture* fill = textLine(fontName, px, 0, lines[i]);
+        if (!fill) continue;
+        const float w = float(fill->w) / k, h = float(fill->h) / k;
+        float x = it.box.x;
+        if (it.halign == HAlign::Center) x = it.box.x + (it.box.w - w) * 0.5f;
+        else if (it.halign == HAlign::Right) x = it.box.x + it.box.w - w;
+        const Rect glyphs{x, top - h, w, h};
+        const TextTexture* outline = outlinePx ? textLine(fontName, px, outlinePx, lines[i]) : nullptr;
+        // The outline picture is bigger by the outline on every side.
+        const Rect around = outline ? Rect{x - ol, top - float(outline->h) / k + ol, float(outline->w) / k, float(outline->h) / k} : glyphs;
+        if (style.shadowColor.a > 0) {
+            Color sc = style.shadowColor;
+            sc.a *= style.color.a;
+            Rect s = around;
+            s.x += style.shadowOffset.x;
+            s.y += style.shadowOffset.y;
+            drawQuad(outline ? outline->tex : fill->tex, m, s, sc, snap);
+        }
+        if (outline) {
+            Color oc = style.outlineColor;
+            oc.a *= style.color.a;
+            drawQuad(outline->tex, m, around, oc, snap);
+        }
+        drawQuad(fill->tex, m, glyphs, style.color, snap);
+    }
+}
+
+void Renderer::drawRect(const RectItem& it, const Affine& m) {
+    if (it.rect.w <= 0 || it.rect.h <= 0) return;
+    const float k = meanScale(m);
+    const int segs = std::clamp(int(it.cornerRadius * k / 2.0f), 2, 24);
+    const float bw = std::clamp(it.borderWidth, 0.0f, std::min(it.rect.w, it.rect.h) * 0.5f);
+    const Rect inner{it.rect.x + bw, it.rect.y + bw, it.rect.w - 2 * bw, it.rect.h - 2 * bw};
+    const float innerRadius = it.cornerRadius > 0 ? std::max(it.cornerRadius - bw, 1e-4f) : 0.0f;
+    std::vector<Vec2> outer = geom::roundedRect(it.rect, it.cornerRadius, segs);
+    std::vector<Vec2> in = geom::roundedRect(inner, innerRadius, segs);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    Batch batch;
+    if (it.color.a > 0 && inner.w > 0 && inner.h > 0) {
+        const std::vector<Vec2>& fillPoly = bw > 0 ? in : outer;
+        const SDL_Color c = toSdl(it.color);
+        Vec2 centre{inner.x + inner.w * 0.5f, inner.y + inner.h * 0.5f};
+        for (size_t i = 0; i < fillPoly.size(); ++i) {
+            batch.add(m, centre, {0, 0}, c);
+            batch.add(m, fillPoly[i], {0, 0}, c);
+            batch.add(m, fillPoly[(i + 1) % fillPoly.size()], {0, 0}, c);
+        }
+    }
+    if (bw > 0 && it.borderColor.a > 0 && in.size() == outer.size()) {
+        const SDL_Color c = toSdl(it.borderColor);
+        for (size_t i = 0; i < outer.size(); ++i) {
+            size_t j = (i + 1) % outer.size();
+            const Vec2 q[6] = {outer[i], outer[j], in[j], outer[i], in[j], in[i]};
+            for (Vec2 p : q) batch.add(m, p, {0, 0}, c);
+        }
+    }
+    batch.flush(sdl_, nullptr);
+}
+
+bool Renderer::readPixels(Image& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+        log::error(std::string("reading the frame back failed: ") + SDL_GetError());
+        return false;
+    }
+    // The frame is opaque: bars and background are drawn first.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+}  // namespace sw::render

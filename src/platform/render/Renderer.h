@@ -1,0 +1,72 @@
+// Draws a frame's list with an SDL renderer: the window's (accelerated) or a software one on an
+// image (headless). Owns the textures it uploads: one per sprite path, and cached text lines.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/art/VectorArt.h"
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Viewport.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sw::render {
+
+// Everything one frame's drawing needs besides the list.
+struct FrameView {
+    Letterbox box;
+    Affine worldToDesign;        // from the main camera
+    Color background{0, 0, 0, 1};  // the canvas, under every item
+    Color bars{0, 0, 0, 1};        // the letterbox bars
+};
+
+class Renderer {
+public:
+    // The SDL renderer is not owned and must outlive this object.
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void draw(const DrawList& list, const FrameView& view);
+    // Reads the output back as straight-alpha RGBA (the headless screenshot).
+    bool readPixels(Image& out);
+
+    // Uploads so far (tests check that a sprite is uploaded once per path).
+    int spriteUploads() const { return spriteUploads_; }
+    size_t cachedTextLines() const { return text_.size(); }
+    // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
+    void clearTextures();
+
+private:
+    struct SpriteTexture {
+        SDL_Texture* tex = nullptr;  // null: the sprite does not load
+        int w = 0, h = 0;
+        std::optional<SliceBorder> border;
+    };
+    struct TextTexture {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+    };
+    const SpriteTexture* sprite(const std::string& path);
+    const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
+    bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
+    void drawSprite(const SpriteItem& it, const Affine& m);
+    void drawText(const TextItem& it, const Affine& m);
+    void drawRect(const RectItem& it, const Affine& m);
+    void drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color c, bool snap);
+    void evictText();
+
+    SDL_Renderer* sdl_;
+    std::map<std::string, SpriteTexture> sprites_;
+    std::map<std::string, TextTexture> text_;
+    int spriteUploads_ = 0;
+    int64_t frame_ = 0;
+};
+
+}  // namespace sw::render

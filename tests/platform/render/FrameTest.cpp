@@ -1,0 +1,227 @@
+// Headless frames drawn through the software renderer: pixels prove place, order, alpha, fill.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "RenderFixture.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace sw;
+using swtest::near;
+
+namespace {
+
+struct Frame : swtest::RenderFixture {
+    SpriteRenderer* sprite(const std::string& name, const std::string& art, Vec3 pos, int order = 0) {
+        SceneObject* o = world().create(name);
+        o->setPosition(pos);
+        auto* s = o->addComponent<SpriteRenderer>();
+        s->sprite.path = art;
+        s->sortingOrder = order;
+        return s;
+    }
+    // A screen-space item added by a draw source for one test.
+    int source = 0;
+    void screenItems(std::function<void(render::DrawList&)> fn) { source = render::addDrawSource("test", 100, std::move(fn)); }
+    void TearDown() override {
+        if (source) render::removeDrawSource(source);
+        RenderFixture::TearDown();
+    }
+};
+
+TEST_F(Frame, ASpriteIsDrawnWhereTheCameraSeesIt) {
+    camera->backgroundColor = {0.2f, 0.2f, 0.2f, 1};
+    sprite("Red", "Sprites/T/red", {1, 2, 0});
+    Image img = frame();
+    ASSERT_EQ(img.width, 720);
+    ASSERT_EQ(img.height, 1280);
+    // World (1, 2) is design (460, 840); the 1 x 1 unit sprite spans 100 design pixels.
+    EXPECT_TRUE(near(px(img, 460, 840), 255, 0, 0));
+    EXPECT_TRUE(near(px(img, 415, 795), 255, 0, 0));
+    EXPECT_TRUE(near(px(img, 505, 885), 255, 0, 0));
+    EXPECT_TRUE(near(px(img, 405, 840), 51, 51, 51));
+    EXPECT_TRUE(near(px(img, 460, 895), 51, 51, 51));
+    EXPECT_TRUE(near(px(img, 100, 100), 51, 51, 51));
+}
+
+TEST_F(Frame, HigherSortingDrawsOnTop) {
+    auto* red = sprite("Red", "Sprites/T/red", {0, 0, 0}, 0);
+    auto* blue = sprite("Blue", "Sprites/T/blue", {0.3f, 0, 0}, 1);
+    // Overlap at world x 0.4 -> design 400.
+    EXPECT_TRUE(near(px(frame(), 400, 640), 0, 0, 255));
+    red->sortingOrder = 2;
+    EXPECT_TRUE(near(px(frame(), 400, 640), 255, 0, 0));
+    // A later sorting layer beats any order.
+    blue->sortingLayer = "Effects";
+    EXPECT_TRUE(near(px(frame(), 400, 640), 0, 0, 255));
+    // Equal keys keep hierarchy order: the later object on top.
+    red->sortingOrder = blue->sortingOrder = 0;
+    blue->sortingLayer = "Default";
+    EXPECT_TRUE(near(px(frame(), 400, 640), 0, 0, 255));
+}
+
+TEST_F(Frame, AlphaBlendsWithWhatIsBelow) {
+    sprite("Blue", "Sprites/T/blue", {0, 0, 0}, 0);
+    auto* red = sprite("Red", "Sprites/T/red", {0, 0, 0}, 1);
+    red->color = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(near(px(frame(), 360, 640), 128, 0, 128, 10));
+    // The tint multiplies.
+    red->color = {0.5f, 1, 1, 1};
+    EXPECT_TRUE(near(px(frame(), 360, 640), 128, 0, 0, 10));
+    red->color.a = 0;
+    EXPECT_TRUE(near(px(frame(), 360, 640), 0, 0, 255));
+}
+
+TEST_F(Frame, PivotRotationScaleAndFlipPlaceTheSprite) {
+    // Pivot at the sprite's bottom-left corner: at the origin it covers x 0..1, y 0..1.
+    auto* s = sprite("Corner", "Sprites/T/corner", {0, 0, 0});
+    Image img = frame();
+    EXPECT_TRUE(near(px(img, 410, 690), 255, 255, 0));
+    EXPECT_TRUE(near(px(img, 310, 690), 0, 0, 0));
+    // A quarter turn counter-clockwise swings it to x -1..0.
+    s->gameObject()->setRotation(90);
+    img = frame();
+    EXPECT_TRUE(near(px(img, 310, 690), 255, 255, 0));
+    EXPECT_TRUE(near(px(img, 410, 690), 0, 0, 0));
+    // Flip mirrors about the object's origin; scale 2 doubles the reach.
+    s->gameObject()->setRotation(0);
+    s->flipY = true;
+    s->gameObject()->setLocalScale({2, 2, 1});
+    img = frame();
+    EXPECT_TRUE(near(px(img, 550, 460), 255, 255, 0));
+    EXPECT_TRUE(near(px(img, 410, 690), 0, 0, 0));
+}
+
+TEST_F(Frame, ScreenItemsDrawAboveTheWorldWithFillClipAndText) {
+    sprite("Red", "Sprites/T/red", {0, 0, 0}, 100);
+    screenItems([](render::DrawList& l) {
+        render::RectItem r;
+        r.rect = {300, 600, 120, 80};
+        r.color = {0, 1, 0, 1};
+        r.cornerRadius = 10;
+        r.layer = render::kOverlayLayer;
+        l.add(r);
+        // A progress bar half filled from the left, in design pixels.
+        render::SpriteItem bar;
+        bar.sprite = "Sprites/T/blue";
+        bar.space = render::Space::Screen;
+        bar.transform = Affine::trs({100, 200}, 0, {1, 1});
+        bar.size = {200, 40};
+        bar.pivot = {0, 0};
+        bar.fill = {render::FillMethod::Horizontal, 0.5f, 0, true};
+        bar.layer = render::kOverlayLayer;
+        l.add(bar);
+        // Clipped to its left half.
+        render::SpriteItem clipped = bar;
+        clipped.transform = Affine::trs({100, 400}, 0, {1, 1});
+        clipped.fill = {};
+        clipped.clip = render::Rect{100, 400, 100, 40};
+        l.add(clipped);
+        render::TextItem t;
+        t.text = "SPINWOOD";
+        t.box = {0, 1000, 720, 120};
+        t.style.size = 80;
+        t.style.font = "bold";
+        t.style.color = {1, 1, 1, 1};
+        t.layer = render::kOverlayLayer;
+        l.add(t);
+    });
+    Image img = frame();
+    EXPECT_TRUE(near(px(img, 360, 640), 0, 255, 0));   // rect over the world sprite
+    EXPECT_TRUE(near(px(img, 302, 602), 0, 0, 0));     // rounded corner stays open
+    EXPECT_TRUE(near(px(img, 150, 220), 0, 0, 255));   // filled half
+    EXPECT_TRUE(near(px(img, 250, 220), 0, 0, 0));     // empty half
+    EXPECT_TRUE(near(px(img, 150, 420), 0, 0, 255));
+    EXPECT_TRUE(near(px(img, 250, 420), 0, 0, 0));     // clipped away
+    // The title's white glyphs sit in its box, centred, and nowhere else.
+    int inBox = 0, outside = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            const uint8_t* p = px(img, x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) (y >= 1000 && y < 1120 && x > 100 && x < 620 ? inBox : outside)++;
+        }
+    EXPECT_GT(inBox, 2000);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Frame, NineSliceKeepsTheBorderThin) {
+    auto* s = sprite("Frame", "Sprites/T/frame", {0, 0, 0});
+    s->size = {3, 1};
+    screenItems([](render::DrawList& l) {
+        render::SpriteItem p;
+        p.sprite = "Sprites/T/frame";
+        p.space = render::Space::Screen;
+        p.transform = Affine::trs({60, 100}, 0, {1, 1});
+        p.size = {300, 100};
+        p.pivot = {0, 0};
+        p.sliced = true;
+        p.borderScale = 1;
+        l.add(p);
+    });
+    Image img = frame();
+    // Stretched world sprite: the border grows with it (8 / 32 of 300 px = 75 px).
+    EXPECT_TRUE(near(px(img, 210 + 40, 640), 255, 255, 255));
+    // Sliced screen sprite: an 8 px border, black from there on.
+    EXPECT_TRUE(near(px(img, 63, 150), 255, 255, 255));
+    EXPECT_TRUE(near(px(img, 100, 150), 0, 0, 0));
+    EXPECT_TRUE(near(px(img, 356, 150), 255, 255, 255));
+    EXPECT_TRUE(near(px(img, 200, 196), 255, 255, 255));
+}
+
+TEST_F(Frame, EachSpriteIsUploadedOncePerPath) {
+    sprite("A", "Sprites/T/red", {-1, 0, 0});
+    sprite("B", "Sprites/T/red", {1, 0, 0});
+    sprite("C", "Sprites/T/blue", {0, 2, 0});
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(render::activeRenderer()->spriteUploads(), 2);
+}
+
+TEST_F(Frame, ScreenshotIsAPngOfTheLastFrame) {
+    sprite("Green", "Sprites/T/green", {0, 0, 0});
+    engine::frame(1.0f / 80.0f);
+    auto file = dir / "shot.png";
+    ASSERT_TRUE(render::writeScreenshot(file));
+    Image back;
+    ASSERT_TRUE(readPng(file, back));
+    EXPECT_EQ(back.width, 720);
+    EXPECT_EQ(back.height, 1280);
+    EXPECT_TRUE(near(px(back, 360, 640), 0, 255, 0));
+}
+
+TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1000, 1000, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surf);
+    ASSERT_TRUE(sw);
+    {
+        render::Renderer r(sw);
+        render::FrameView v;
+        v.box = render::fitLetterbox(1000, 1000);
+        v.background = {0, 0, 1, 1};
+        v.bars = {1, 0, 0, 1};
+        v.worldToDesign = camera->worldToScreenMatrix();
+        render::DrawList list;
+        render::SpriteItem s;
+        s.sprite = "Sprites/T/green";
+        s.size = {1, 1};
+        list.add(s);
+        // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
+        s.transform = Affine::trs({-3.6f, 0}, 0, {1, 1});
+        list.add(s);
+        r.draw(list, v);
+        Image img;
+        ASSERT_TRUE(r.readPixels(img));
+        // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
+        EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
+        EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
+        EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
+        EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
+        EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
+        EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+    }
+    SDL_DestroyRenderer(sw);
+    SDL_FreeSurface(surf);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Text measuring works without a window and scales with the size.
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
+
+using namespace sw;
+using namespace sw::render;
+
+namespace {
+
+TextStyle at(float size, std::string font = "") {
+    TextStyle s;
+    s.size = size;
+    s.font = std::move(font);
+    return s;
+}
+
+TEST(TextMeasure, WidthGrowsWithTheTextAndTheSize) {
+    Vec2 one = measureText("Apple", at(40));
+    Vec2 two = measureText("Apple Apple", at(40));
+    EXPECT_GT(one.x, 40.0f);
+    EXPECT_GT(two.x, one.x * 1.9f);
+    EXPECT_NEAR(one.y, 40 * 1.16f, 40 * 0.1f);  // DejaVu's ascent + descent is about 1.16 em
+    Vec2 big = measureText("Apple", at(80));
+    EXPECT_NEAR(big.x / one.x, 2.0f, 0.1f);
+    // World-size text (a fraction of a unit) measures like the same text scaled.
+    Vec2 tiny = measureText("Apple", at(0.4f));
+    EXPECT_NEAR(tiny.x * 100, one.x, one.x * 0.05f);
+    EXPECT_GT(measureText("Apple", at(40, "bold")).x, one.x);
+    EXPECT_EQ(measureText("", at(40)).x, 0.0f);
+}
+
+TEST(TextMeasure, LinesBreakAtNewlinesAndWhenWrapping) {
+    TextStyle s = at(30);
+    Vec2 single = measureText("Timber Trail", s);
+    Vec2 broken = measureText("Timber\nTrail", s);
+    EXPECT_LT(broken.x, single.x);
+    EXPECT_GT(broken.y, single.y * 1.8f);
+    const std::string text = "Timber Trail Apple Orchard Iron Nerve";
+    float width = measureText("Timber Trail", s).x + 2;
+    auto lines = wrapText(text, s, width);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "Timber Trail");
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(measureText(lines[i], s).x, width) << lines[i];
+        joined += (i ? " " : "") + lines[i];
+        // Greedy: the next line's first word would not have fitted on this one.
+        if (i + 1 < lines.size()) {
+            std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+            EXPECT_GT(measureText(lines[i] + " " + next, s).x, width) << lines[i];
+        }
+    }
+    EXPECT_EQ(joined, text);
+    Vec2 wrapped = measureText(text, s, width);
+    EXPECT_LE(wrapped.x, width);
+    EXPECT_FLOAT_EQ(wrapped.y, measureText(std::string(lines.size() - 1, '\n'), s).y);
+    // A word wider than the wrap width stands alone instead of vanishing.
+    auto narrow = wrapText("Spinwood", s, 10);
+    EXPECT_EQ(narrow, (std::vector<std::string>{"Spinwood"}));
+}
+
+TEST(TextMeasure, AnUnknownFontFallsBackToTheRegularOne) {
+    log::Capture cap;
+    EXPECT_FLOAT_EQ(measureText("Apple", at(40, "no such font")).x, measureText("Apple", at(40)).x);
+    EXPECT_TRUE(cap.contains("no such font"));
+}
+
+}  // namespace
