@@ -12,6 +12,7 @@ struct Collision2D {
     Collider2D* collider = nullptr;       // the receiver's own collider
     Collider2D* otherCollider = nullptr;  // the collider it touched
     Vec2 point;                           // world contact point
+    Vec2 normal;                          // unit, from the other collider towards the receiver
     Vec2 relativeVelocity;                // other minus own, world units/s
 };
 
