@@ -71,3 +71,23 @@ TEST_F(Authored, ToastSlidesInOnShowAndOutWhenItEnds) {
     for (int i = 0; i < 66; ++i) a->advance(1.0f / 60);  // the 1.0 s slide-out
     EXPECT_NEAR(o->localPosition().y, hidden, 0.01f);
 }
+TEST_F(Authored, SkeletalAnimationsOfTheScreensLoadAndComplete) {
+    const char* paths[] = {"Skeletal/BossFightIntro", "Skeletal/BossDefeated", "Skeletal/DoubleXp",
+                           "Skeletal/SecondChanceReview", "Skeletal/SecondChanceTrigger",
+                           "Skeletal/ExtraContinueReview", "Skeletal/ExtraContinueTrigger",
+                           "Skeletal/GiftAppleReview", "Skeletal/GiftAppleTrigger",
+                           "Skeletal/GoldenAppleReview", "Skeletal/GoldenAppleTrigger",
+                           "Skeletal/VideoAppleReview", "Skeletal/VideoAppleTrigger",
+                           "Skeletal/DoubleXpReview", "Skeletal/DoubleXpTrigger"};
+    for (const char* p : paths) {
+        const anim::SkeletonData* data = anim::loadSkeleton(p);
+        ASSERT_NE(data, nullptr) << p;
+        EXPECT_GT(data->length, 0.3f) << p;
+        EXPECT_LT(data->length, 4.0f) << p;
+        for (const anim::PartSetup& part : data->parts) {
+            if (!part.sprite.empty()) {
+                EXPECT_TRUE(assets::exists(part.sprite)) << p << ": " << part.sprite;
+            }
+        }
+    }
+}
