@@ -1,0 +1,60 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+
+namespace sw::ui {
+
+void Button::fields(Fields<Button>& f) {
+    selectableFields(f);
+    f.add("onClick", &Button::clickActions).add("fireOnPress", &Button::fireOnPress).add("keys", &Button::keys);
+}
+SW_REGISTER_COMPONENT(Button);
+
+void Button::onCreate() {
+    const std::string where = gameObject() ? gameObject()->path() : std::string("?");
+    for (const ActionBinding& b : clickActions) {
+        Component* target = b.target.get();
+        if (!target) {
+            log::error("Button \"" + where + "\": onClick target of \"" + b.method + "\" is missing");
+            continue;
+        }
+        actions::Call call = actions::find(*target, b.method);
+        if (!call) {
+            log::error("Button \"" + where + "\": no method \"" + b.method + "\" offered by its target");
+            continue;
+        }
+        bound_.push_back({b.target, std::move(call)});
+    }
+    for (const std::string& k : keys)
+        if (!input::keyFromName(k)) log::error("Button \"" + where + "\": unknown key \"" + k + "\"");
+}
+
+void Button::click() {
+    if (!isInteractable()) return;
+    punch();
+    onClick.invoke();
+    for (const Bound& b : bound_)
+        if (Component* c = b.target.get()) b.call(*c);
+}
+
+void Button::onPointerDown(const PointerEventData& e) {
+    Selectable::onPointerDown(e);
+    if (fireOnPress) click();
+}
+
+void Button::onPointerClick(const PointerEventData&) {
+    if (!fireOnPress) click();
+}
+
+void Button::onUpdate() {
+    Selectable::onUpdate();
+    for (const std::string& name : keys)
+        if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
+            click();
+            break;
+        }
+}
+
+}  // namespace sw::ui

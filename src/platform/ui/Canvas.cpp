@@ -1,0 +1,70 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/render/DrawList.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace sw::ui {
+
+void Canvas::fields(Fields<Canvas>& f) {
+    f.add("renderMode", &Canvas::renderMode)
+        .add("sortingOrder", &Canvas::sortingOrder)
+        .add("sortingLayer", &Canvas::sortingLayer)
+        .add("overrideSorting", &Canvas::overrideSorting)
+        .add("worldCamera", &Canvas::worldCamera);
+}
+SW_REGISTER_COMPONENT(Canvas);
+
+bool Canvas::isRootCanvas() const {
+    for (const SceneObject* o = gameObject() ? gameObject()->parent() : nullptr; o; o = o->parent())
+        if (o->getComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const {
+    const SceneObject* root = gameObject();
+    if (!root) return 1;
+    if (!isRootCanvas())
+        if (const Canvas* r = rootCanvasOf(*root)) return r->scaleFactor();
+    const CanvasScaler* scaler = root->getComponent<CanvasScaler>();
+    float s = scaler ? scaler->scaleFactorFor({render::kDesignWidth, render::kDesignHeight}) : 1.0f;
+    return s > 0 ? s : 1.0f;
+}
+
+Vec2 Canvas::canvasSize() const {
+    float s = scaleFactor();
+    return {render::kDesignWidth / s, render::kDesignHeight / s};
+}
+
+Affine Canvas::canvasToScreen() const {
+    float s = scaleFactor();
+    return Affine{s, 0, 0, s, render::kDesignWidth / 2, render::kDesignHeight / 2};
+}
+
+int Canvas::drawLayer() const {
+    if (drawsWithCamera()) return render::sortingLayerIndex(sortingLayer);
+    return render::kOverlayLayer + sortingOrder;
+}
+
+Canvas* rootCanvasOf(const SceneObject& obj) {
+    Canvas* found = nullptr;
+    for (const SceneObject* o = &obj; o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>()) found = c;
+    return found;
+}
+
+Affine canvasMatrixOf(const SceneObject& obj) {
+    Canvas* c = rootCanvasOf(obj);
+    if (!c) return obj.worldMatrix();
+    if (c->gameObject() == &obj) return {};
+    return c->gameObject()->worldMatrix().inverse() * obj.worldMatrix();
+}
+
+bool screenMatrixOf(const SceneObject& obj, Affine& out) {
+    Canvas* c = rootCanvasOf(obj);
+    if (!c) return false;
+    out = c->canvasToScreen() * canvasMatrixOf(obj);
+    return true;
+}
+
+}  // namespace sw::ui

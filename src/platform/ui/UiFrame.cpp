@@ -1,0 +1,131 @@
+#include "platform/ui/UiFrame.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace sw::ui {
+namespace {
+
+// Drawing slots per control: sprites and particles placed under a control draw just above it.
+constexpr int kOrderStride = 4;
+
+std::optional<render::Rect> intersect(const std::optional<render::Rect>& a, const render::Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+    return render::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Graphic* liveGraphic(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) return g;
+    return nullptr;
+}
+
+struct Walker {
+    UiBatch& batch;
+    bool cameraOrder;
+
+    void visit(SceneObject* o, const Affine& toScreen, std::optional<render::Rect> clip, GroupState group) {
+        UiNode n;
+        n.obj = o;
+        n.graphic = liveGraphic(*o);
+        n.toScreen = toScreen;
+        if (const Selectable* s = o->getComponent<Selectable>(); s && s->enabled() && s->visualScale() != 1.0f)
+            n.toScreen = n.toScreen * Affine{s->visualScale(), 0, 0, s->visualScale(), 0, 0};
+        if (const CanvasGroup* g = o->getComponent<CanvasGroup>(); g && g->enabled()) {
+            if (g->ignoreParentGroups) group = {};
+            group.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
+            group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
+        }
+        n.clip = clip;
+        n.alpha = group.alpha;
+        n.blocksRaycasts = group.blocksRaycasts;
+        n.layer = batch.layer;
+        n.order = cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
+        if (const Mask* m = o->getComponent<Mask>(); m && m->enabled()) {
+            n.drawGraphic = m->showMaskGraphic;
+            clip = intersect(clip, screenBounds(n.toScreen, localRectOf(o)));
+        }
+        Affine childBase = n.toScreen;
+        batch.nodes.push_back(n);
+        for (SceneObject* ch : o->children()) {
+            if (!ch->activeSelf() || ch->isBeingRemoved()) continue;
+            if (const Canvas* c = ch->getComponent<Canvas>(); c && c->enabled() && c->overrideSorting) continue;
+            if (const RectTransform* r = rectOf(ch)) r->ensurePlaced();
+            Vec3 lp = ch->localPosition(), ls = ch->localScale();
+            visit(ch, childBase * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), clip, group);
+        }
+    }
+};
+
+}  // namespace
+
+render::Rect screenBounds(const Affine& m, const render::Rect& r) {
+    Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}), m.apply({r.x + r.w, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+const UiNode* UiFrame::find(const SceneObject* obj) const {
+    for (const UiBatch& b : batches)
+        for (const UiNode& n : b.nodes)
+            if (n.obj == obj) return &n;
+    return nullptr;
+}
+
+UiFrame buildFrame() {
+    UiFrame f;
+    std::vector<Canvas*> canvases;
+    world().findObjectsOfType<Canvas>(canvases);
+    struct Root {
+        Canvas* c;
+        size_t seq;
+    };
+    std::vector<Root> roots;
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (canvases[i]->isLive() && canvases[i]->isSortingRoot()) roots.push_back({canvases[i], i});
+    auto key = [](const Canvas* c) { return std::pair(c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0); };
+    std::stable_sort(roots.begin(), roots.end(), [&](const Root& a, const Root& b) { return key(a.c) < key(b.c); });
+    for (const Root& r : roots) {
+        SceneObject* o = r.c->gameObject();
+        UiBatch b;
+        b.canvas = r.c;
+        b.layer = r.c->drawLayer();
+        b.order = r.c->drawsWithCamera() ? r.c->sortingOrder : 0;
+        Affine toScreen;
+        screenMatrixOf(*o, toScreen);
+        GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
+        Walker w{b, r.c->drawsWithCamera()};
+        w.visit(o, toScreen, std::nullopt, group);
+        f.batches.push_back(std::move(b));
+    }
+    return f;
+}
+
+SceneObject* raycast(const UiFrame& f, Vec2 screen) {
+    for (auto b = f.batches.rbegin(); b != f.batches.rend(); ++b)
+        for (auto n = b->nodes.rbegin(); n != b->nodes.rend(); ++n) {
+            const Graphic* g = n->graphic;
+            if (!g || !g->raycastTarget || !g->isLive() || !n->blocksRaycasts) continue;
+            if (n->clip && !n->clip->contains(screen)) continue;
+            if (g->hits(n->toScreen.inverse().apply(screen))) return n->obj;
+        }
+    return nullptr;
+}
+
+}  // namespace sw::ui

@@ -1,0 +1,48 @@
+// One walk over the live canvases: every control with its screen matrix, clip, fade and drawing
+// slot, in drawing order. Drawing and hit-testing both read it.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+
+namespace sw {
+class SceneObject;
+}
+
+namespace sw::ui {
+
+class Canvas;
+class Graphic;
+
+struct UiNode {
+    SceneObject* obj = nullptr;
+    Graphic* graphic = nullptr;          // the first enabled Graphic of the object, or none
+    Affine toScreen;                     // the object's local space -> screen, with button punches
+    std::optional<render::Rect> clip;    // the masks above it, screen space
+    float alpha = 1.0f;                  // of the fade groups above and on it
+    bool blocksRaycasts = true;
+    bool drawGraphic = true;             // false for a mask that hides its own graphic
+    int layer = 0, order = 0;
+};
+
+struct UiBatch {
+    Canvas* canvas = nullptr;
+    int layer = 0, order = 0;
+    std::vector<UiNode> nodes;           // hierarchy order: back to front
+};
+
+struct UiFrame {
+    std::vector<UiBatch> batches;        // back to front
+    const UiNode* find(const SceneObject* obj) const;
+};
+
+UiFrame buildFrame();
+// The topmost control under a screen point that takes taps, or none.
+SceneObject* raycast(const UiFrame& frame, Vec2 screen);
+
+// Axis-aligned screen bounds of a local rectangle.
+render::Rect screenBounds(const Affine& toScreen, const render::Rect& local);
+
+}  // namespace sw::ui

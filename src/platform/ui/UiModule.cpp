@@ -1,0 +1,113 @@
+// The user-interface module: the event system in the frame loop, the canvases' draw source and
+// the placement of sprites and particles that sit under a canvas.
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Modules.h"
+#include "platform/runtime/System.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiFrame.h"
+
+namespace sw::ui {
+namespace {
+
+class UiEventSystem final : public System {
+public:
+    const char* name() const override { return "ui-events"; }
+    // Right after the input system (100) has made this frame's pointer events.
+    int order() const override { return 110; }
+    void pollInput() override {
+        for (const input::PointerEvent& e : input::pointerEvents()) processPointer(int(e.phase), e.position);
+    }
+    void shutdown() override { resetEvents(); }
+};
+
+UiEventSystem& eventSystem() {
+    static UiEventSystem s;
+    return s;
+}
+
+// The walk of the frame being drawn, shared by the draw source and the placement resolver
+// (whichever the renderer calls first in a frame builds it).
+struct FrameCache {
+    int64_t frame = -1;
+    UiFrame walk;
+    std::unordered_map<uint32_t, const UiNode*> bySlot;
+};
+FrameCache g_cache;
+int g_source = 0;
+bool g_installed = false;
+
+const FrameCache& currentFrame() {
+    if (g_cache.frame != Time::frameCount()) {
+        g_cache.walk = buildFrame();
+        g_cache.bySlot.clear();
+        for (const UiBatch& b : g_cache.walk.batches)
+            for (const UiNode& n : b.nodes) g_cache.bySlot[n.obj->slotId().index] = &n;
+        g_cache.frame = Time::frameCount();
+    }
+    return g_cache;
+}
+
+void submit(render::DrawList& out) {
+    g_cache.frame = -1;  // the scene has settled since any earlier walk of this frame
+    for (const UiBatch& b : currentFrame().walk.batches)
+        for (const UiNode& n : b.nodes) {
+            if (!n.graphic || !n.drawGraphic || !n.graphic->isLive()) continue;
+            n.graphic->draw({n.toScreen, n.layer, n.order, n.clip, n.alpha}, out);
+        }
+}
+
+std::optional<render::Placement> place(const SceneObject& obj) {
+    const FrameCache& c = currentFrame();
+    auto it = c.bySlot.find(obj.slotId().index);
+    if (it == c.bySlot.end() || it->second->obj != &obj) return std::nullopt;
+    const UiNode& n = *it->second;
+    render::Placement p;
+    p.space = render::Space::Screen;
+    p.toSpace = n.toScreen * obj.worldMatrix().inverse();
+    p.layer = n.layer;
+    // Just above the control's own graphic, below its next sibling.
+    p.order = n.order + 1;
+    p.clip = n.clip;
+    return p;
+}
+
+[[maybe_unused]] const bool registered = modules::add({
+    .name = "ui",
+    .order = 20,
+    .start = [](const LaunchOptions&) {
+        install();
+        return true;
+    },
+    .stop = [] { uninstall(); },
+    .writeArtefacts = {},
+});
+
+}  // namespace
+
+void install() {
+    input::installSystem();
+    engine::addSystem(&eventSystem());
+    if (g_installed) return;
+    g_installed = true;
+    g_source = render::addDrawSource("ui", 100, submit);
+    render::setPlacementResolver(place);
+}
+
+void uninstall() {
+    engine::removeSystem(&eventSystem());
+    if (!g_installed) return;
+    g_installed = false;
+    render::removeDrawSource(g_source);
+    render::setPlacementResolver({});
+    g_cache = {};
+}
+
+}  // namespace sw::ui

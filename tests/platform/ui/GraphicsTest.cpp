@@ -1,0 +1,162 @@
+#include "UiFixture.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+#include <cmath>
+
+using namespace sw;
+using namespace sw::ui;
+using swtest::canvas;
+
+namespace {
+struct Graphics : swtest::UiTest {
+    render::DrawList list;
+    void collect() { render::collect(list); }
+    template <class T>
+    const T* item(const std::string& ownerName) {
+        for (const auto& it : list.items())
+            if (const T* t = std::get_if<T>(&it); t && t->owner && t->owner->name == ownerName) return t;
+        ADD_FAILURE() << "no item for " << ownerName;
+        return nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(Graphics, FillAmountStaysWithinZeroAndOne) {
+    build(canvas("Canvas", R"({"name": "Bar", "components": [{"type": "RectTransform"},
+        {"type": "Image", "imageType": "Filled", "fillAmount": 3.5}]})"));
+    auto* bar = get<Image>("Canvas/Bar");
+    EXPECT_EQ(bar->fillAmount(), 1.0f) << "an authored amount above 1 reads as 1";
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {-0.2f, 0.0f}, {1.01f, 1.0f}, {NAN, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    for (auto [in, want] : cases) {
+        bar->setFillAmount(in);
+        EXPECT_EQ(bar->fillAmount(), want) << in;
+    }
+    // The countdown of the continue offer: 1.0 down by 0.01 a step never leaves the range.
+    float fill = 1.0f;
+    while (fill > 0) {
+        bar->setFillAmount(fill);
+        ASSERT_GE(bar->fillAmount(), 0.0f);
+        fill -= 0.01f;
+    }
+}
+
+TEST_F(Graphics, ImagesDrawInScreenSpaceWithTheirFill) {
+    build(canvas("Canvas", R"({"name": "Timer", "components": [{"type": "RectTransform", "anchoredPosition": [100, -200], "sizeDelta": [160, 160]},
+        {"type": "Image", "sprite": "Sprites/UI/Panels/bar_fill", "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2,
+         "fillAmount": 0.4, "fillClockwise": false}]},
+        {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [300, 200]},
+         {"type": "Image", "sprite": "Sprites/UI/Panels/panel", "imageType": "Sliced", "pixelsPerUnitMultiplier": 2}]})"));
+    frame();
+    collect();
+    const auto* t = item<render::SpriteItem>("Timer");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->space, render::Space::Screen);
+    EXPECT_GE(t->layer, render::kOverlayLayer) << "an overlay canvas draws above the world";
+    EXPECT_EQ(t->transform.apply({0, 0}), Vec2(360 + 100 - 80, 640 - 200 - 80)) << "local origin at the bottom-left corner";
+    EXPECT_EQ(t->size, Vec2(160, 160));
+    EXPECT_EQ(t->fill.method, render::FillMethod::Radial360);
+    EXPECT_EQ(t->fill.origin, 2);
+    EXPECT_FALSE(t->fill.clockwise);
+    EXPECT_FLOAT_EQ(t->fill.amount, 0.4f);
+    const auto* p = item<render::SpriteItem>("Panel");
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->sliced);
+    EXPECT_EQ(p->borderScale, 0.5f);
+    EXPECT_GT(p->order, t->order) << "later siblings draw on top";
+
+    get<Image>("Canvas/Timer")->setFillAmount(0);
+    frame();
+    collect();
+    for (const auto& it : list.items())
+        if (const auto* s = std::get_if<render::SpriteItem>(&it)) {
+            EXPECT_NE(s->owner->name, "Timer") << "an empty fill draws nothing";
+        }
+}
+
+TEST_F(Graphics, SetNativeSizeTakesTheSpritesPixels) {
+    build(canvas("Canvas", R"({"name": "Dot", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Image", "sprite": "Sprites/UI/Buttons/round_button"}]})"));
+    auto* img = get<Image>("Canvas/Dot");
+    Vec2 n = img->nativeSize();
+    ASSERT_GT(n.x, 0);
+    img->setNativeSize();
+    EXPECT_EQ(get<RectTransform>("Canvas/Dot")->size(), n);
+    img->sprite = {};
+    EXPECT_EQ(img->nativeSize(), Vec2(0, 0));
+    img->setNativeSize();
+    EXPECT_EQ(get<RectTransform>("Canvas/Dot")->size(), n) << "no sprite: the size stays";
+}
+
+TEST_F(Graphics, FadeGroupsMultiplyTheOpacityOfEverythingBelow) {
+    build(canvas("Canvas", R"({"name": "Outer", "components": [{"type": "CanvasGroup", "alpha": 0.5}], "children": [
+        {"name": "Inner", "components": [{"type": "CanvasGroup", "alpha": 0.5}], "children": [
+          {"name": "Text", "components": [{"type": "RectTransform", "sizeDelta": [300, 60]},
+           {"type": "Label", "text": "READY!", "color": [1, 1, 1, 0.8], "outlineWidth": 2, "outlineColor": [0, 0, 0, 1]}]}]},
+        {"name": "Solo", "components": [{"type": "CanvasGroup", "alpha": 0.5, "ignoreParentGroups": true}], "children": [
+          {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})"));
+    frame();
+    collect();
+    const auto* t = item<render::TextItem>("Text");
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->style.color.a, 0.8f * 0.25f);
+    EXPECT_FLOAT_EQ(t->style.outlineColor.a, 0.25f) << "the outline fades with the text";
+    EXPECT_EQ(t->halign, render::HAlign::Center);
+    const auto* icon = item<render::SpriteItem>("Icon");
+    ASSERT_TRUE(icon);
+    EXPECT_FLOAT_EQ(icon->color.a, 0.5f) << "a group that ignores its parents";
+}
+
+TEST_F(Graphics, AMaskClipsItsChildrensDrawing) {
+    build(canvas("Canvas", R"({"name": "Window", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+        {"type": "Image"}, {"type": "Mask", "showMaskGraphic": false}],
+        "children": [{"name": "Strip", "components": [{"type": "RectTransform", "sizeDelta": [600, 50]}, {"type": "Image"}]}]})"));
+    frame();
+    collect();
+    for (const auto& it : list.items())
+        if (const auto* s = std::get_if<render::SpriteItem>(&it)) {
+            EXPECT_NE(s->owner->name, "Window") << "the mask's own picture is hidden";
+        }
+    const auto* strip = item<render::SpriteItem>("Strip");
+    ASSERT_TRUE(strip && strip->clip);
+    EXPECT_EQ(*strip->clip, (render::Rect{260, 590, 200, 100}));
+}
+
+TEST_F(Graphics, ALabelsPreferredWidthFollowsItsTextAtOnce) {
+    build(canvas("Canvas", R"({"name": "Toast", "components": [{"type": "RectTransform", "sizeDelta": [10, 60]},
+        {"type": "Label", "text": "", "fontSize": 30}]})"));
+    auto* l = get<Label>("Canvas/Toast");
+    EXPECT_EQ(l->preferredWidth(), 0.0f);
+    l->setText("It's already unlocked!");
+    float w = l->preferredWidth();
+    EXPECT_GT(w, 200);
+    EXPECT_LT(w, 450);
+    EXPECT_EQ(w, render::measureText("It's already unlocked!", l->style()).x) << "the same measure the renderer lays out with";
+    l->setText("Press again to exit game");
+    EXPECT_GT(l->preferredWidth(), w) << "a longer text is wider, read right after it was set";
+    render::TextStyle l30 = l->style();
+    l->fontSize = 60;
+    EXPECT_NEAR(l->preferredWidth() / render::measureText("Press again to exit game", l30).x, 2.0f, 0.1f);
+    // The toast's strip: 30 units wider than the text.
+    get<RectTransform>("Canvas/Toast")->setSizeDelta({l->preferredWidth() + 30, 60});
+    EXPECT_EQ(get<RectTransform>("Canvas/Toast")->width(), l->preferredWidth() + 30);
+}
+
+TEST_F(Graphics, DescribeGivesTheDumpsControlFields) {
+    build(canvas("Canvas", R"({"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "Sprites/UI/Panels/panel",
+        "fillAmount": 0.5}, {"type": "Toggle", "isOn": false, "interactable": false}]},
+        {"name": "Score", "components": [{"type": "RectTransform"}, {"type": "Label", "text": "12"}]})"));
+    nlohmann::ordered_json a, b, none;
+    describe(*find("Canvas/Sound"), a);
+    describe(*find("Canvas/Score"), b);
+    describe(*find("Canvas"), none);
+    EXPECT_EQ(a["sprite"], "Sprites/UI/Panels/panel");
+    EXPECT_EQ(a["fill"], 0.5);
+    EXPECT_EQ(a["isOn"], false);
+    EXPECT_EQ(a["interactable"], false);
+    EXPECT_EQ(b["text"], "12");
+    EXPECT_TRUE(none.is_null());
+}
