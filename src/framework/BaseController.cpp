@@ -1,0 +1,15 @@
+#include "framework/BaseController.h"
+
+#include "framework/GameMaster.h"
+#include "framework/JobWorker.h"
+
+void BaseController::onCreate() {
+    if (!GameMaster::instance && gameMaster) gameMaster.instantiate();
+}
+
+void BaseController::onStart() {
+    if (JobWorker* worker = JobWorker::instance.get())
+        if (worker->onEnterScene) worker->onEnterScene(sceneName);
+}
+
+SW_REGISTER_COMPONENT(BaseController);

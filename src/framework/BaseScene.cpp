@@ -1,0 +1,67 @@
+#include "framework/BaseScene.h"
+
+#include "framework/BaseDialog.h"
+#include "framework/GUIManager.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "services/SoundManager.h"
+
+void BaseScene::onCreate() {
+    GUIManager* gui = GUIManager::Instance();
+    if (gui) {
+        gui->OnLoadData();
+        gui->SetScene(this);
+    }
+    sw::Ref<BaseScene> self(this);
+    quitHandler_ = sw::device::addQuitRequestHandler([self] {
+        BaseScene* root = self.get();
+        return root ? root->OnApplicationWantToQuit() : true;
+    });
+    OnSceneLoading();
+}
+
+void BaseScene::onStart() { startRoutine(LoadedAtEndOfFrame()); }
+
+sw::Routine BaseScene::LoadedAtEndOfFrame() {
+    co_await sw::waitEndOfFrame();
+    OnSceneLoaded();
+}
+
+void BaseScene::Clear() {
+    auto hook = std::move(onSceneClearing);
+    onSceneClearing = nullptr;
+    if (hook) hook();
+    if (quitHandler_) sw::device::removeQuitRequestHandler(quitHandler_);
+    quitHandler_ = 0;
+    OnSceneClearing();
+}
+
+bool BaseScene::OnApplicationWantToQuit() {
+    Clear();
+    return true;
+}
+
+void BaseScene::onDestroy() {
+    // A scene left without Clear (an immediate load) must not leave its handler behind.
+    if (quitHandler_) sw::device::removeQuitRequestHandler(quitHandler_);
+    quitHandler_ = 0;
+}
+
+sw::SceneObject* BaseScene::popupParent() {
+    if (sw::SceneObject* p = popupPanel.get()) return p;
+    sw::log::warning("Scene root \"" + gameObject()->name + "\" has no popup panel; dialogs open under the root");
+    return gameObject();
+}
+
+void BaseScene::OnClickShowPowerUp() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    // The power-up screen's own class comes with the progression screens; any dialog base opens it.
+    GUIManager::Instance()->ShowDialog<BaseDialog>("GUIs/Dialogs/PowerUp/PowerUpDialog");
+}
+
+void BaseScene::OnClickShowChallenge() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    GUIManager::Instance()->ShowDialog<BaseDialog>("GUIs/Dialogs/Challenge/ChallengeDialog");
+}
+
+SW_REGISTER_COMPONENT(BaseScene);

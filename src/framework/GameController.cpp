@@ -1,0 +1,3 @@
+#include "framework/GameController.h"
+
+SW_REGISTER_COMPONENT(GameController);

@@ -1,0 +1,3 @@
+#include "framework/HomeController.h"
+
+SW_REGISTER_COMPONENT(HomeController);

@@ -1,0 +1,5 @@
+// The home scene's controller; a BaseController under the home scene's own name.
+#pragma once
+#include "framework/BaseController.h"
+
+class HomeController : public BaseController {};

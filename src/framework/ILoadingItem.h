@@ -1,0 +1,8 @@
+// Something the loading scene asks to prepare its data before the home scene opens.
+#pragma once
+
+class ILoadingItem {
+public:
+    virtual ~ILoadingItem() = default;
+    virtual void OnLoadData() = 0;
+};

@@ -1,0 +1,19 @@
+// Holds the hook run when a scene controller enters its scene.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+
+class JobWorker : public sw::Component {
+public:
+    // The last created worker.
+    static sw::Ref<JobWorker> instance;
+
+    // Run time: called with the controller's sceneName before its first frame; nothing sets it yet.
+    std::function<void(const std::string&)> onEnterScene;
+
+protected:
+    void onCreate() override { instance = this; }
+};

@@ -1,0 +1,26 @@
+#include "framework/LoadingScene.h"
+
+#include "framework/GUIManager.h"
+#include "framework/ILoadingItem.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+
+void LoadingScene::OnSceneLoaded() { LoadDatas(); }
+
+void LoadingScene::LoadDatas() {
+    for (size_t i = 0; i < loadingItems.size(); ++i) {
+        sw::SceneObject* obj = loadingItems[i].get();
+        ILoadingItem* item = obj ? obj->getComponent<ILoadingItem>() : nullptr;
+        if (!item) {
+            sw::log::error("Loading item " + std::to_string(i) + (obj ? " \"" + obj->name + "\"" : std::string()) +
+                           " has no ILoadingItem; skipped");
+            continue;
+        }
+        item->OnLoadData();
+    }
+    OnLoadComplete();
+}
+
+void LoadingScene::OnLoadComplete() { GUIManager::Instance()->LoadScene("HomeScene"); }
+
+SW_REGISTER_COMPONENT(LoadingScene);

@@ -1,0 +1,22 @@
+#include "services/Sound.h"
+
+#include "profile/CUtils.h"
+
+sw::Ref<Sound> Sound::instance;
+
+void Sound::PlayButton(Button type) {
+    size_t index = size_t(type);
+    sw::AudioSource* source = audioSource.get();
+    if (!source || index >= buttonClips.size()) return;
+    source->playOneShot(buttonClips[index]);
+}
+
+bool Sound::IsEnabled() const { return CUtils::GetBool("sound_enabled", true); }
+
+void Sound::UpdateSetting() {
+    bool mute = !IsEnabled();
+    if (sw::AudioSource* s = audioSource.get()) s->setMute(mute);
+    if (sw::AudioSource* s = loopAudioSource.get()) s->setMute(mute);
+}
+
+SW_REGISTER_COMPONENT(Sound);

@@ -1,0 +1,51 @@
+#include "services/SoundManager.h"
+
+#include "platform/core/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "profile/GameManager.h"
+
+sw::Ref<SoundManager> SoundManager::instance;
+
+void SoundManager::onCreate() {
+    if (!instance) {
+        instance = this;
+        gameObject()->setPersistent(true);
+        return;
+    }
+    if (instance.get() == this) return;
+    // The first manager stays. Switched off now so the duplicate never plays, removed at the end
+    // of the frame (not inside its own creation step, which the scene builder is still running).
+    gameObject()->setActive(false);
+    sw::world().destroy(gameObject());
+}
+
+void SoundManager::PlaySingle(const sw::ClipRef& clip, float vol) {
+    if (!GameManager::Sound() || !clip) return;
+    sw::Camera* cam = sw::Camera::main();
+    sw::audio::playOneShot(clip, vol, cam ? cam->gameObject()->position() : sw::Vec3{});
+}
+
+void SoundManager::PlaybtnSfx() { PlaySingle(btnSfx, 1.0f); }
+
+void SoundManager::PlayTimerSound() {
+    if (!GameManager::Sound()) return;
+    sw::AudioSource* source = efxSource.get();
+    if (!source) return;
+    source->clip = timeSfx;
+    source->play();
+}
+
+void SoundManager::StopTimerSound() {
+    sw::AudioSource* source = efxSource.get();
+    if (!source) return;
+    source->stop();
+    source->clip = {};
+}
+
+void SoundManager::playVibrate() {
+    if (GameManager::Vibration()) sw::device::vibrate();
+}
+
+SW_REGISTER_COMPONENT(SoundManager);
