@@ -1,5 +1,6 @@
 #include "platform/core/Random.h"
 
+#include <cmath>
 #include <random>
 
 namespace sw::rnd {
@@ -8,11 +9,14 @@ std::mt19937_64& engine() {
     static std::mt19937_64 e(1);
     return e;
 }
+uint64_t (*g_source)() = nullptr;
 }  // namespace
 
 void seed(uint64_t s) { engine().seed(s); }
 
-uint64_t next() { return engine()(); }
+uint64_t next() { return g_source ? g_source() : engine()(); }
+
+void setSource(uint64_t (*source)()) { g_source = source; }
 
 int range(int a, int b) {
     if (b <= a) return a;
@@ -30,6 +34,7 @@ float value() {
     return float(double(x) / double((1u << 24) - 1));
 }
 
-float range(float a, float b) { return a + (b - a) * value(); }
+// lerp is exact at both ends, where a + (b - a) * 1 can round past b.
+float range(float a, float b) { return std::lerp(a, b, value()); }
 
 }  // namespace sw::rnd

@@ -13,5 +13,7 @@ float range(float a, float b);
 float value();
 // Raw 64-bit draw (for deriving sub-streams, e.g. visual noise that must not touch play draws).
 uint64_t next();
+// Tests: raw draws come from `source` instead of the seeded generator; null restores it.
+void setSource(uint64_t (*source)());
 
 }  // namespace sw::rnd

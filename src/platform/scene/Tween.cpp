@@ -98,6 +98,14 @@ void apply(Rec& r, SceneObject* o, float k) {
 
 TweenHandle make(SceneObject* obj, TweenKind kind, Vec3 to, float time);
 
+// The nearer of `to` and `to` +/- 360 degrees from `from`.
+float nearestAngle(float from, float to) {
+    float best = to;
+    for (float cand : {to - 360.0f, to + 360.0f})
+        if (std::fabs(cand - from) < std::fabs(best - from)) best = cand;
+    return best;
+}
+
 }  // namespace
 
 struct TweenAccess {
@@ -194,10 +202,7 @@ TweenHandle moveLocalY(SceneObject* obj, float to, float time) {
 }
 TweenHandle rotateZ(SceneObject* obj, float toDeg, float time) {
     float from = obj ? obj->localRotation() : 0;
-    float best = toDeg;
-    for (float cand : {toDeg - 360.0f, toDeg + 360.0f})
-        if (std::fabs(cand - from) < std::fabs(best - from)) best = cand;
-    return make(obj, TweenKind::RotateZ, {best, 0, 0}, time);
+    return make(obj, TweenKind::RotateZ, {nearestAngle(from, toDeg), 0, 0}, time);
 }
 TweenHandle alpha(SceneObject* obj, float to, float time) { return make(obj, TweenKind::Alpha, {to, 0, 0}, time); }
 TweenHandle value(SceneObject* owner, float from, float to, float time) {
@@ -245,6 +250,8 @@ void update(float dt) {
                 r.delay = 0;
                 // Start values are taken when the tween actually begins.
                 if (o && r.kind != TweenKind::Value) r.from = currentValue(o, r.kind);
+                // The short way is judged from where the turn really starts.
+                if (r.kind == TweenKind::RotateZ) r.to.x = nearestAngle(r.from.x, r.to.x);
             }
             r.elapsed += step;
         }
