@@ -164,17 +164,17 @@ const Property* findProperty(const std::string& name) {
 }
 
 int Pose::bind(SceneObject& root, const std::string& target, const std::string& property) {
+    SceneObject* obj = target.empty() ? &root : root.findChild(target);
+    // One channel per object and property, however many tracks key it.
     for (size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].target == target && channels_[i].name == property) return channels_[i].property ? int(i) : -1;
+        if (channels_[i].name == property && channels_[i].object == ObjRef(obj) && channels_[i].target == target)
+            return channels_[i].property ? int(i) : -1;
     Channel ch;
     ch.target = target;
     ch.name = property;
-    SceneObject* obj = target.empty() ? &root : root.findChild(target);
+    ch.object = obj;
     const Property* p = findProperty(property);
-    if (obj && p && p->get(*obj, ch.rest)) {
-        ch.object = obj->ref();
-        ch.property = p;
-    }
+    if (obj && p && p->get(*obj, ch.rest)) ch.property = p;
     channels_.push_back(std::move(ch));
     return channels_.back().property ? int(channels_.size() - 1) : -1;
 }

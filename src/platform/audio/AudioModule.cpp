@@ -8,6 +8,7 @@
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/render/Dump.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
@@ -40,6 +41,8 @@ bool start(const LaunchOptions& opt) {
         }
     }
     engine::addSystem(&g_system);
+    // Headless dumps list what sounded under "sounds".
+    render::addDumpSection("sounds", [] { return dumpSounds(); });
     return true;
 }
 

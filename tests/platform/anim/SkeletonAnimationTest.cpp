@@ -22,7 +22,8 @@ const char* kBanner = R"({
     {"target": "ribbon", "property": "scale", "keys": [[0, 0.5], [0.5, 1, "outBack"]]},
     {"target": "star", "property": "active", "keys": [[0, false], [0.4, true]]},
     {"target": "star", "property": "alpha", "keys": [[0.4, 0], [0.8, 1]]},
-    {"target": "star", "property": "rotation", "keys": [[0, 0], [1.0, 180]]}
+    {"target": "star", "property": "rotation", "keys": [[0, 0], [1.0, 180]]},
+    {"target": "ribbon", "property": "rotation", "keys": [[0, 0], [1.0, -90]]}
   ]})";
 
 struct Skeleton : animtest::AnimTest {
@@ -71,6 +72,7 @@ TEST_F(Skeleton, KeysDriveThePartsOverTime) {
     player->advance(0.1f);
     EXPECT_NEAR(player->part("star")->getComponent<FakeSprite>()->opacity, 0.5f, 1e-3f);
     EXPECT_NEAR(player->part("star")->localRotation(), 108.0f, 0.01f);
+    EXPECT_NEAR(player->part("ribbon")->localRotation(), -54.0f, 0.01f) << "each part has its own channels";
 }
 
 TEST_F(Skeleton, CompleteFiresOncePerPlayAndAgainAfterRestart) {
