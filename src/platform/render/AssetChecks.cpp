@@ -1,5 +1,7 @@
 #include "platform/render/AssetChecks.h"
 
+#include <algorithm>
+
 #include "platform/art/VectorArt.h"
 #include "platform/core/Assets.h"
 #include "platform/render/ParticleSystem.h"
@@ -50,12 +52,28 @@ bool checkSprite(const std::string& path, std::vector<std::string>& errors) {
             fail("border: larger than the picture");
     }
     if (any && !sd.border && !startsWith(path, "Sprites/Backgrounds/") && !isBase(path)) {
-        int cut = 0;
-        for (int x = 0; x < img.width; ++x) cut += (img.at(x, 0)[3] > kCutOffAlpha) + (img.at(x, img.height - 1)[3] > kCutOffAlpha);
-        for (int y = 0; y < img.height; ++y) cut += (img.at(0, y)[3] > kCutOffAlpha) + (img.at(img.width - 1, y)[3] > kCutOffAlpha);
-        if (cut > 0)
-            fail("opaque drawing touches the picture's edge at " + std::to_string(cut) +
-                 " pixels and is cut off there; enlarge \"size\" or move the drawing in");
+        // Opaque texels along each edge: top, bottom, left, right.
+        int edge[4] = {0, 0, 0, 0};
+        for (int x = 0; x < img.width; ++x) {
+            edge[0] += img.at(x, 0)[3] > kCutOffAlpha;
+            edge[1] += img.at(x, img.height - 1)[3] > kCutOffAlpha;
+        }
+        for (int y = 0; y < img.height; ++y) {
+            edge[2] += img.at(0, y)[3] > kCutOffAlpha;
+            edge[3] += img.at(img.width - 1, y)[3] > kCutOffAlpha;
+        }
+        const int cut = edge[0] + edge[1] + edge[2] + edge[3];
+        // Opaque all round is a full-bleed picture (a strip, a tile) drawn so on purpose; a few
+        // pixels are a tip grazing the edge. Anything between is drawing cut off.
+        const int perimeter = 2 * (img.width + img.height);
+        if (cut > std::max(8, perimeter / 100) && cut < perimeter * 9 / 10) {
+            static const char* const names[4] = {"top", "bottom", "left", "right"};
+            std::string where;
+            for (int i = 0; i < 4; ++i)
+                if (edge[i]) where += (where.empty() ? "" : ", ") + std::string(names[i]) + " " + std::to_string(edge[i]);
+            fail("opaque drawing is cut off at the picture's edge (pixels: " + where +
+                 "); enlarge \"size\" or move the drawing in");
+        }
     }
     return ok;
 }

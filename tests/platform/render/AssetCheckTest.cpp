@@ -38,8 +38,8 @@ TEST_F(BrokenArt, ProblemsAreReportedWithTheFile) {
         bool ok;
         const char* says;
     } cases[] = {
-        // A flat square without a border fills its picture to the edge: flagged as cut off.
-        {"Sprites/T/red", false, "cut off"},
+        // Opaque all round: a full-bleed picture, on purpose.
+        {"Sprites/T/red", true, ""},
         {"Sprites/T/frame", true, ""},  // sliced: may reach its edges
         {"Sprites/T/cut", false, "cut off"},
         {"Sprites/T/empty", false, "draws nothing"},
