@@ -220,3 +220,43 @@ TEST_F(Bodies, TemplatesCarryTheAuthoredFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// Same scene, same steps: the same poses to the last bit.
+std::vector<float> runPile() {
+    engine::reset();
+    Physics2D::reset();
+    SceneObject* target = swtest::PhysicsWorld::object("Target", {0, 0});
+    swtest::PhysicsWorld::circle(target, 2);
+    Rigidbody2D* spin = swtest::PhysicsWorld::body(target, BodyType::Kinematic);
+    spin->angularVelocity = -120;
+    std::vector<SceneObject*> pile;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* o = swtest::PhysicsWorld::object("Piece", {-3 + 0.5f * i, 3.0f + 0.7f * i});
+        o->setLocalRotation(17.0f * i);
+        swtest::PhysicsWorld::body(o, BodyType::Dynamic, 1);
+        if (i % 2) swtest::PhysicsWorld::box(o, {0.3f, 1.2f});
+        else swtest::PhysicsWorld::circle(o, 0.3f);
+        pile.push_back(o);
+    }
+    swtest::PhysicsWorld::steps(240);
+    std::vector<float> poses;
+    for (SceneObject* o : pile) {
+        poses.push_back(o->position().x);
+        poses.push_back(o->position().y);
+        poses.push_back(o->rotation());
+    }
+    return poses;
+}
+
+TEST_F(Bodies, TwoIdenticalRunsGiveTheSamePoses) {
+    const std::vector<float> first = runPile();
+    const std::vector<float> second = runPile();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+    // The pile really moved: things fell and hit the turning target.
+    EXPECT_LT(first[1], 3.0f);
+}
+
+}  // namespace
