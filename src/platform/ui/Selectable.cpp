@@ -54,7 +54,9 @@ void Selectable::applyLook(float dt) {
     bool usable = isInteractable();
     bool pressed = isPressed();
     Color target = !usable ? disabledColor : pressed ? pressedColor : normalColor;
-    if (transition != Transition::ColorTint) target = Color::white();
+    // A sprite swap without a disabled sprite still greys a disabled control out.
+    bool tints = transition == Transition::ColorTint || (transition == Transition::SpriteSwap && !usable && !disabledSprite);
+    if (!tints) target = Color::white();
     float t = dt < 0 || fadeDuration <= 0 ? 1.0f : std::min(1.0f, dt / fadeDuration);
     tint_ = {lerp(tint_.r, target.r, t), lerp(tint_.g, target.g, t), lerp(tint_.b, target.b, t), lerp(tint_.a, target.a, t)};
     if (Graphic* g = lookGraphic()) {

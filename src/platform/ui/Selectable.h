@@ -1,7 +1,8 @@
 // Base of the pressable controls (buttons, toggles): interactable state and the pressed look.
 //
 // The look is put on the target graphic (the Graphic on the same object unless authored): a colour
-// tint, or a sprite swap, for normal, pressed and disabled; and a scale punch of the object's
+// tint, or a sprite swap, for normal, pressed and disabled (a swap without a disabled sprite tints
+// with the disabled colour); and a scale punch of the object's
 // drawing (down while pressed, a springy overshoot on release) that leaves its transform alone.
 // The look moves on real (unscaled) time, so paused games still answer taps.
 #pragma once

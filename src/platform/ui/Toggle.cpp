@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Time.h"
 
@@ -8,7 +9,11 @@ namespace sw::ui {
 
 void Toggle::fields(Fields<Toggle>& f) {
     selectableFields(f);
-    f.add("isOn", &Toggle::isOn_).add("graphic", &Toggle::graphic).add("offGraphic", &Toggle::offGraphic);
+    f.add("isOn", &Toggle::isOn_)
+        .add("graphic", &Toggle::graphic)
+        .add("offGraphic", &Toggle::offGraphic)
+        .add("knob", &Toggle::knob)
+        .add("knobTravel", &Toggle::knobTravel);
 }
 SW_REGISTER_COMPONENT(Toggle);
 
@@ -42,6 +47,14 @@ void Toggle::showState(float dt) {
     };
     towards(graphic.get(), isOn_ ? 1.0f : 0.0f);
     towards(offGraphic.get(), isOn_ ? 0.0f : 1.0f);
+    if (RectTransform* k = knob.get(); k && knobTravel != 0) {
+        Vec2 p = k->anchoredPosition();
+        float goal = (isOn_ ? 0.5f : -0.5f) * knobTravel;
+        // Eases out: a fixed share of the way left per second-tenth.
+        float t = dt < 0 ? 1.0f : std::min(1.0f, dt * 25.0f);
+        p.x = std::abs(goal - p.x) < 0.25f ? goal : lerp(p.x, goal, t);
+        k->setAnchoredPosition(p);
+    }
 }
 
 }  // namespace sw::ui

@@ -1,5 +1,6 @@
 // An on/off switch: a tap flips it and its change listeners hear the new state.
 #pragma once
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
@@ -11,6 +12,10 @@ public:
     Ref<Graphic> graphic;
     // Shown while off; optional.
     Ref<Graphic> offGraphic;
+    // A switch's knob: slides to +knobTravel / 2 (canvas units, along x) when on and to
+    // -knobTravel / 2 when off. Optional.
+    Ref<RectTransform> knob;
+    float knobTravel = 0.0f;
 
     // Listeners of changes; add returns an id for remove, removeAll clears them.
     Event<bool> onValueChanged;

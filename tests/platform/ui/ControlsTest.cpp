@@ -139,7 +139,7 @@ TEST_F(Controls, AuthoredBindingsKeysAndPressFiring) {
 
 TEST_F(Controls, TogglesFlipAndTheirListenersCanAllBeRemoved) {
     build(canvas("Canvas", R"({"name": "Sound", "components": [{"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
-        {"type": "Toggle", "isOn": false, "graphic": {"ref": "Sound/Knob"}}],
+        {"type": "Toggle", "isOn": false, "graphic": {"ref": "Sound/Knob"}, "knob": {"ref": "Sound/Knob"}, "knobTravel": 60}],
         "children": [{"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [50, 50]}, {"type": "Image"}]}]})"));
     auto* t = get<Toggle>("Canvas/Sound");
     auto* knob = get<Image>("Canvas/Sound/Knob");
@@ -147,9 +147,10 @@ TEST_F(Controls, TogglesFlipAndTheirListenersCanAllBeRemoved) {
     t->onValueChanged.add([&](bool on) { heard.push_back(on); });
     EXPECT_EQ(knob->fade, 0.0f) << "the graphic is hidden while off";
     tapAt(kCentre);
-    frames(10);
+    frames(20);
     EXPECT_TRUE(t->isOn());
     EXPECT_EQ(knob->fade, 1.0f);
+    EXPECT_EQ(get<RectTransform>("Canvas/Sound/Knob")->anchoredPosition().x, 30.0f) << "the knob slid to the right";
     t->setIsOn(true);
     EXPECT_EQ(heard, std::vector<bool>{true}) << "setting the same state tells nobody";
 
