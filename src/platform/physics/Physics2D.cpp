@@ -389,7 +389,8 @@ void applyMass(BodyState& s) {
     b.ResetMassData();  // from the fixtures' areas (density 1)
     b2MassData md;
     b.GetMassData(&md);
-    const float m = std::max(s.rb->mass, 1e-4f);
+    // A mass of zero or less (bad data) would make the body immovable or explode.
+    const float m = s.rb->mass > 1e-4f ? s.rb->mass : 1e-4f;
     if (b.GetFixtureList() && md.mass > 0 && md.I > 0) {
         // Same shape of inertia, scaled to the authored mass.
         md.I *= m / md.mass;

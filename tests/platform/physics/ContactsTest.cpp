@@ -184,6 +184,39 @@ INSTANTIATE_TEST_SUITE_P(Physics, RemovalInCallback,
                          ::testing::Values(Reaction::RemoveOtherNow, Reaction::RemoveSelfNow, Reaction::DisableOtherCollider,
                                            Reaction::DeactivateOther, Reaction::RemoveOtherAtFrameEnd));
 
+TEST_F(Contacts, ChildColliderReportsToItsObjectAndItsBodysObject) {
+    build(false);
+    // A blade on a child of the mover, below it: it meets the floor first.
+    SceneObject* blade = object("Blade", {0, -1}, mover);
+    auto* bladeBox = box(blade, {0.2f, 0.8f});
+    auto* bladeLog = blade->addComponent<ContactLog>();
+    steps(40);
+    ASSERT_EQ(bladeLog->collisions.size(), 1u);
+    ASSERT_EQ(moverLog->collisions.size(), 1u) << "the body's object hears its child's contact";
+    EXPECT_EQ(moverLog->collisions[0].own, bladeBox);
+    EXPECT_EQ(floorLog->collisions[0].otherCollider, bladeBox);
+    EXPECT_NEAR(blade->position().y, 0.9f, 0.05f) << "the child rides on the mover's body";
+    EXPECT_NEAR(mover->position().y, 1.9f, 0.05f);
+}
+
+TEST_F(Contacts, WritesInsideACallbackDriveTheNextStep) {
+    build(false);
+    // What a knife does when it strikes a stuck knife: it bounces off downwards, spinning.
+    moverLog->onHit = [&](const Collision2D& c) {
+        rb->velocity = {1, -12};
+        rb->angularVelocity = 720;
+        Physics2D::ignoreCollision(*c.collider, *c.otherCollider);
+    };
+    steps(20);
+    ASSERT_EQ(moverLog->collisions.size(), 1u);
+    const float y = mover->position().y;
+    const float turn = mover->rotation();
+    steps(8);
+    EXPECT_NEAR(mover->position().y - y, -12 * 8 * Physics2D::kFixedStep, 1e-3f);
+    EXPECT_NEAR(mover->rotation() - turn, 720 * 8 * Physics2D::kFixedStep, 0.1f);
+    EXPECT_NEAR(rb->velocity.x, 1.0f, 1e-4f);
+}
+
 TEST_F(Contacts, LayerMatrixFromTheSettingsAsset) {
     struct Case {
         const char* moving;
