@@ -4,11 +4,13 @@
 
 #include "platform/anim/AnimTrack.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorCommand.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
+#include "platform/ui/Actions.h"
 
 namespace sw::anim {
 namespace {
@@ -66,5 +68,9 @@ void skeletonSprites(const SkeletonData& s, std::vector<std::string>& out) {
 
 namespace sw {
 SW_REGISTER_COMPONENT(Animator);
+SW_REGISTER_COMPONENT(AnimatorCommand);
 SW_REGISTER_COMPONENT(SkeletonAnimation);
+// What buttons may call.
+SW_UI_ACTION(AnimatorCommand, Run);
+SW_UI_ACTION(SkeletonAnimation, restart);
 }

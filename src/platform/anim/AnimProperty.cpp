@@ -11,18 +11,6 @@
 namespace sw::anim {
 namespace {
 
-// Writes an authored field of `c` as if it came from a template; false when it has no such field.
-bool writeField(Component& c, const char* field, const Json& value) {
-    const ComponentType* type = c.type() ? c.type() : registry::find(std::type_index(typeid(c)));
-    const ComponentType::Reader* reader = type ? type->field(field) : nullptr;
-    if (!reader) return false;
-    LoadContext ctx;
-    std::vector<std::string> errors;
-    ctx.errors = &errors;
-    std::string err;
-    return (*reader)(c, value, ctx, err) && errors.empty();
-}
-
 bool hasField(const Component& c, const char* field) {
     const ComponentType* type = c.type() ? c.type() : registry::find(std::type_index(typeid(c)));
     return type && type->field(field);
@@ -132,12 +120,23 @@ std::map<std::string, Property>& table() {
 
 }  // namespace
 
+bool setField(Component& c, const char* field, const Json& value) {
+    const ComponentType* type = c.type() ? c.type() : registry::find(std::type_index(typeid(c)));
+    const ComponentType::Reader* reader = type ? type->field(field) : nullptr;
+    if (!reader) return false;
+    LoadContext ctx;
+    std::vector<std::string> errors;
+    ctx.errors = &errors;
+    std::string err;
+    return (*reader)(c, value, ctx, err) && errors.empty();
+}
+
 bool setSprite(Component& c, const std::string& path) {
     if (auto* s = dynamic_cast<ISpriteTarget*>(&c)) {
         if (s->sprite().path != path) s->setSprite(SpriteRef{path});
         return true;
     }
-    return writeField(c, "sprite", path.empty() ? Json(nullptr) : Json(path));
+    return setField(c, "sprite", path.empty() ? Json(nullptr) : Json(path));
 }
 
 bool setSpriteSize(Component& c, Vec2 size) {
@@ -145,7 +144,12 @@ bool setSpriteSize(Component& c, Vec2 size) {
         s->setSpriteSize(size);
         return true;
     }
-    return writeField(c, "size", Json::array({size.x, size.y}));
+    Json v = Json::array({size.x, size.y});
+    if (setField(c, "size", v)) return true;
+    if (SceneObject* o = c.gameObject())
+        for (auto& other : o->components())
+            if (setField(*other, "sizeDelta", v)) return true;
+    return false;
 }
 
 bool setSpriteOrder(Component& c, int order) {
@@ -153,7 +157,7 @@ bool setSpriteOrder(Component& c, int order) {
         s->setSpriteOrder(order);
         return true;
     }
-    return writeField(c, "sortingOrder", order);
+    return setField(c, "sortingOrder", order);
 }
 
 void addProperty(const std::string& name, Property p) { table()[name] = std::move(p); }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/AnimTrack.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Handle.h"
@@ -32,9 +34,14 @@ struct Property {
 
 void addProperty(const std::string& name, Property p);
 
+// Writes an authored field of `c` as a template would; false when it has no such field or the
+// value does not fit.
+bool setField(Component& c, const char* field, const nlohmann::json& value);
+
 // Sprite set-up of a drawing component: through ISpriteTarget, or else through its authored
-// fields "sprite", "size" and "sortingOrder" (so any sprite component can be animated). False
-// when the component has neither.
+// fields "sprite", "size" (or a "sizeDelta" of another component of its object, a layout
+// rectangle) and "sortingOrder", so any sprite component can be animated. False when the
+// component has neither.
 bool setSprite(Component& c, const std::string& sprite);
 bool setSpriteSize(Component& c, Vec2 size);
 bool setSpriteOrder(Component& c, int order);

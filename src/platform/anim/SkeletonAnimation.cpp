@@ -62,23 +62,29 @@ void SkeletonAnimation::build() {
     data_ = skeletonData ? anim::loadSkeleton(skeletonData.path) : nullptr;
     if (!data_) return;
     const ComponentType* type = registry::find(partComponent);
-    if (!type && warned_.insert(partComponent).second)
-        log::warning("SkeletonAnimation on " + gameObject()->path() + ": no component \"" + partComponent +
-                     "\" to draw parts with; " + data_->path + " stays invisible");
+    const ComponentType* layout = partLayout.empty() ? nullptr : registry::find(partLayout);
+    for (const std::string& name : {partComponent, partLayout})
+        if (!name.empty() && !registry::find(name) && warned_.insert(name).second)
+            log::warning("SkeletonAnimation on " + gameObject()->path() + ": no component \"" + name +
+                         "\" for the parts of " + data_->path + (name == partComponent ? "; they stay invisible" : ""));
     for (size_t i = 0; i < data_->parts.size(); ++i) {
         const anim::PartSetup& ps = data_->parts[i];
         SceneObject* parent = ps.parent >= 0 ? parts_[ps.parent].get() : gameObject();
         SceneObject* o = world().create(ps.name, parent);
-        o->setLocalPosition(ps.position);
-        o->setLocalRotation(ps.rotation);
-        o->setLocalScale({ps.scale.x, ps.scale.y, 1});
+        // Layout first: a layout rectangle places its object when it is made.
+        if (layout) o->attach(layout->make(), layout);
         if (type) {
             Component* c = o->attach(type->make(), type);
             if (!ps.sprite.empty()) anim::setSprite(*c, ps.sprite);
             if (ps.size.x > 0 && ps.size.y > 0) anim::setSpriteSize(*c, ps.size);
             anim::setSpriteOrder(*c, sortingOrder + int(i));
+            // Parts are pictures only: taps go through them to the controls behind.
+            anim::setField(*c, "raycastTarget", false);
             if (auto* a = dynamic_cast<IAlpha*>(c)) a->setAlpha(ps.alpha);
         }
+        o->setLocalPosition(ps.position);
+        o->setLocalRotation(ps.rotation);
+        o->setLocalScale({ps.scale.x, ps.scale.y, 1});
         o->setActive(ps.active);
         parts_.push_back(o->ref());
     }

@@ -25,6 +25,9 @@ public:
     // Component type made on every part to draw it: "SpriteRenderer" in the play field, "Image"
     // under a canvas. It should implement ISpriteTarget (and IAlpha for fades).
     std::string partComponent = "SpriteRenderer";
+    // Component type made first on every part to lay it out, "RectTransform" under a canvas
+    // (the part's size then goes to its "sizeDelta"); empty for none.
+    std::string partLayout;
     // Drawing order of the first part; later parts draw above it.
     int sortingOrder = 0;
     bool unscaledTime = false;
@@ -35,6 +38,7 @@ public:
             .add("loop", &SkeletonAnimation::loop)
             .add("timeScale", &SkeletonAnimation::timeScale)
             .add("partComponent", &SkeletonAnimation::partComponent)
+            .add("partLayout", &SkeletonAnimation::partLayout)
             .add("sortingOrder", &SkeletonAnimation::sortingOrder)
             .add("unscaledTime", &SkeletonAnimation::unscaledTime);
     }

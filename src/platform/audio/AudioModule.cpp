@@ -13,6 +13,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/synth/Synth.h"
+#include "platform/ui/Actions.h"
 
 namespace sw::audio {
 namespace {
@@ -90,4 +91,8 @@ bool checkClip(const std::string& path, std::vector<std::string>& errors) {
 
 namespace sw {
 SW_REGISTER_COMPONENT(AudioSource);
+// What buttons may call.
+SW_UI_ACTION(AudioSource, play);
+SW_UI_ACTION(AudioSource, stop);
+SW_UI_ACTION(AudioSource, playOnce);
 }

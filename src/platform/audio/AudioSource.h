@@ -38,6 +38,8 @@ public:
     bool isPlaying() const;
     // Plays `shot` once over whatever this source plays, at volume * volumeScale, obeying mute.
     void playOneShot(const ClipRef& shot, float volumeScale = 1.0f);
+    // Plays `clip` once that way: taps in quick succession overlap instead of restarting.
+    void playOnce() { playOneShot(clip); }
     void setMute(bool on);
     void setVolume(float v);
 
