@@ -3,6 +3,7 @@
 #include "framework/GUIManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Actions.h"
 #include "services/SoundManager.h"
 
 void BaseDialog::ShowDialog(std::any data, std::function<void()> callback) {
@@ -46,3 +47,4 @@ void BaseDialog::tweenPanel(float from, float to, void (BaseDialog::*done)()) {
 }
 
 SW_REGISTER_COMPONENT(BaseDialog);
+SW_UI_ACTION(BaseDialog, OnClickClose);

@@ -4,6 +4,7 @@
 #include "framework/GUIManager.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Actions.h"
 #include "services/SoundManager.h"
 
 void BaseScene::onCreate() {
@@ -65,3 +66,5 @@ void BaseScene::OnClickShowChallenge() {
 }
 
 SW_REGISTER_COMPONENT(BaseScene);
+SW_UI_ACTION(BaseScene, OnClickShowPowerUp);
+SW_UI_ACTION(BaseScene, OnClickShowChallenge);

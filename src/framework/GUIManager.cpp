@@ -7,6 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 constexpr const char* kMessageBoxPath = "GUIs/MessageBox";
@@ -17,6 +18,7 @@ constexpr float kLoadSceneDelay = 0.2f;
 void GUIManager::ResetPlacement(sw::SceneObject* obj) {
     obj->setLocalScale({1, 1, 1});
     obj->setLocalPosition({0, 0, 0});
+    if (sw::ui::RectTransform* rect = sw::ui::rectOf(obj)) rect->setSizeDelta({0, 0});
 }
 
 BaseDialog* GUIManager::ShowDialogOf(const std::string& path, std::any data, std::function<void()> callback,

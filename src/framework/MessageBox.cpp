@@ -5,13 +5,13 @@
 #include "services/SoundManager.h"
 
 namespace {
-void setShown(const sw::ObjRef& obj, bool on) {
-    if (sw::SceneObject* o = obj.get()) o->setActive(on);
+void setShown(const sw::Ref<sw::ui::Button>& button, bool on) {
+    if (sw::ui::Button* b = button.get()) b->gameObject()->setActive(on);
 }
-void setText(const sw::ObjRef& /*label*/, const std::string& /*text*/) {}  // UI-PENDING
+void setText(const sw::Ref<sw::ui::Label>& label, const std::string& text) {
+    if (sw::ui::Label* l = label.get()) l->setText(text);
+}
 }  // namespace
-
-void MessageBox::onCreate() {}  // UI-PENDING: wire the buttons
 
 void MessageBox::ShowMessage(const std::string& content, MESSAGETYPE type, std::function<void()> callback) {
     ShowMessage("", content, type, std::move(callback));
@@ -95,3 +95,7 @@ void MessageBox::PlayButtonSound() {
 }
 
 SW_REGISTER_COMPONENT(MessageBox);
+SW_UI_ACTION(MessageBox, OnClickOk);
+SW_UI_ACTION(MessageBox, OnClickYes);
+SW_UI_ACTION(MessageBox, OnClickCancel);
+SW_UI_ACTION(MessageBox, OnClickCloseMessage);

@@ -7,22 +7,23 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 class MessageBox : public sw::Component {
 public:
     // Authored.
     // The visible body, scaled by the show and hide animations.
     sw::ObjRef panel;
-    sw::ObjRef txtTitle;  // UI-PENDING label type
-    sw::ObjRef txtContent;
-    sw::ObjRef btnOk;
-    // The pair; which of them is Yes is the template's binding (leftIsYes).
-    sw::ObjRef btnLeft;
-    sw::ObjRef btnRight;
+    sw::Ref<sw::ui::Label> txtTitle;
+    sw::Ref<sw::ui::Label> txtContent;
+    sw::Ref<sw::ui::Button> btnOk;
+    // The Yes/Cancel pair; which of them answers Yes is the template's click binding
+    // (OnClickYes or OnClickCancel).
+    sw::Ref<sw::ui::Button> btnLeft;
+    sw::Ref<sw::ui::Button> btnRight;
     // Seconds.
     float transitionTime = 0.3f;
-    // The left button of the pair answers Yes (otherwise the right one does).
-    bool leftIsYes = false;
 
     // Run time.
     std::string title;
@@ -39,8 +40,7 @@ public:
             .add("btnOk", &MessageBox::btnOk)
             .add("btnLeft", &MessageBox::btnLeft)
             .add("btnRight", &MessageBox::btnRight)
-            .add("transitionTime", &MessageBox::transitionTime)
-            .add("leftIsYes", &MessageBox::leftIsYes);
+            .add("transitionTime", &MessageBox::transitionTime);
     }
 
     void ShowMessage(const std::string& content, MESSAGETYPE type, std::function<void()> callback);
@@ -61,9 +61,6 @@ public:
     void OnCloseMessage();
     // Deactivates the box; the dialog manager keeps it for the next message.
     void OnTrulyHide();
-
-protected:
-    void onCreate() override;
 
 private:
     void PlayButtonSound();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/Assets.h"
+#include "platform/render/Fonts.h"
 #include "platform/runtime/SceneManager.h"
 
 namespace fwtest {
@@ -18,7 +19,16 @@ fs::path& root() {
     return r;
 }
 
+// Settings and animation controllers come from the game's own assets.
+void copyFromGame(const std::string& folder) {
+    fs::create_directories(root() / folder);
+    fs::copy(fs::path(SPINWOOD_ASSET_DIR) / folder, root() / folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void writeAll() {
+    copyFromGame("Settings");
+    copyFromGame("Animators");
     putAsset("Scenes/index", R"({"scenes": [{"name": "Boot", "asset": "Scenes/Boot"},
                                            {"name": "HomeScene", "asset": "Scenes/Home"},
                                            {"name": "GameScene", "asset": "Scenes/Game"}],
@@ -50,11 +60,30 @@ void writeAll() {
     putAsset("GUIs/Dialogs/Other", R"({"name": "OtherDialog",
         "components": [{"type": "OtherDialog", "panel": {"ref": "Panel"}}], "children": [{"name": "Panel"}]})");
     putAsset("GUIs/Dialogs/Plain", R"({"name": "Plain"})");
+    putAsset("GUIs/TestToast", R"({"name": "Toast",
+        "components": [{"type": "RectTransform", "sizeDelta": [600, 90]}, {"type": "CanvasGroup"},
+                       {"type": "Animator", "controller": "Animators/Toast"},
+                       {"type": "Toast", "backgroundTransform": {"ref": "Background", "component": "RectTransform"},
+                        "messageTransform": {"ref": "Message", "component": "RectTransform"}}],
+        "children": [{"name": "Background", "components": [{"type": "RectTransform", "sizeDelta": [200, 90]}, {"type": "Image"}]},
+                     {"name": "Message", "components": [{"type": "RectTransform", "sizeDelta": [560, 60]},
+                                                        {"type": "Label", "fontSize": 34}]}]})");
+    putAsset("GUIs/TestFader", R"({"name": "Fader", "persistent": true,
+        "components": [{"type": "Canvas", "sortingOrder": 1000}, {"type": "Image", "color": [0, 0, 0, 0]},
+                       {"type": "Animator", "controller": "Animators/ScreenFader"}, {"type": "ScreenFader"}]})");
+    putAsset("GUIs/TestGeneral", R"({"name": "GeneralFunction",
+        "components": [{"type": "Canvas"}, {"type": "GeneralFunction", "appleLbl": {"ref": "Apples", "component": "Label"}}],
+        "children": [{"name": "Apples", "components": [{"type": "RectTransform"}, {"type": "Label"}]}]})");
     putAsset("GUIs/MessageBox", R"({"name": "MessageBox",
-        "components": [{"type": "MessageBox", "panel": {"ref": "Panel"}, "btnOk": {"ref": "Panel/Ok"},
-                        "btnLeft": {"ref": "Panel/Yes"}, "btnRight": {"ref": "Panel/Cancel"},
-                        "leftIsYes": true, "transitionTime": 0.3}],
-        "children": [{"name": "Panel", "children": [{"name": "Ok"}, {"name": "Yes"}, {"name": "Cancel"}]}]})");
+        "components": [{"type": "MessageBox", "panel": {"ref": "Panel"}, "txtTitle": {"ref": "Panel/Title"},
+                        "txtContent": {"ref": "Panel/Content"}, "btnOk": {"ref": "Panel/Ok"},
+                        "btnLeft": {"ref": "Panel/Yes"}, "btnRight": {"ref": "Panel/Cancel"}, "transitionTime": 0.3}],
+        "children": [{"name": "Panel", "children": [
+            {"name": "Title", "components": [{"type": "Label"}]},
+            {"name": "Content", "components": [{"type": "Label"}]},
+            {"name": "Ok", "components": [{"type": "Button", "onClick": [{"target": {"ref": ".", "component": "MessageBox"}, "method": "OnClickOk"}]}]},
+            {"name": "Yes", "components": [{"type": "Button", "onClick": [{"target": {"ref": ".", "component": "MessageBox"}, "method": "OnClickYes"}]}]},
+            {"name": "Cancel", "components": [{"type": "Button", "onClick": [{"target": {"ref": ".", "component": "MessageBox"}, "method": "OnClickCancel"}]}]}]}]})");
 }
 }  // namespace
 
@@ -70,6 +99,8 @@ void useTestAssets() {
         sw::assets::setRoot(root());
         sw::scenes::loadIndex();
         std::atexit([] {
+            // Labels measured their texts with fonts that stay open for the process.
+            sw::render::fonts::closeAll();
             std::error_code ec;
             fs::remove_all(root(), ec);
         });

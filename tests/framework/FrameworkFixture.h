@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
 

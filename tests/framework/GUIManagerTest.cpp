@@ -194,7 +194,7 @@ TEST_F(GUIManagerTest, NewSceneDataKeepsTheScreenAwakeAndTheAppRunning) {
 
 struct MessageBoxTest : GUIManagerTest {
     MessageBox* box() const { return gui->messageBox.get(); }
-    bool shown(const sw::ObjRef& o) const { return o->activeSelf(); }
+    static bool shown(const sw::Ref<sw::ui::Button>& b) { return b->gameObject()->activeSelf(); }
 };
 
 TEST_F(MessageBoxTest, OkBoxShowsOnlyOkAndYesNoOnlyThePair) {
@@ -202,6 +202,8 @@ TEST_F(MessageBoxTest, OkBoxShowsOnlyOkAndYesNoOnlyThePair) {
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->title, "Title");
     EXPECT_EQ(box()->content, "Text");
+    EXPECT_EQ(box()->txtTitle->text, "Title");
+    EXPECT_EQ(box()->txtContent->text, "Text");
     EXPECT_TRUE(shown(box()->btnOk));
     EXPECT_FALSE(shown(box()->btnLeft));
     EXPECT_FALSE(shown(box()->btnRight));
@@ -224,7 +226,7 @@ TEST_F(MessageBoxTest, YesRunsTheCallbackThenClosesAndCancelOnlyCloses) {
     MessageBox* first = box();
     fwtest::runFor(0.35);
     EXPECT_FLOAT_EQ(first->panel->localScale().x, 1.0f);
-    first->OnClickYes();
+    first->btnLeft->click();  // bound to OnClickYes in the template
     EXPECT_EQ(yes, 1);
     fwtest::runFor(0.35);
     EXPECT_FALSE(first->gameObject()->activeSelf());
@@ -232,7 +234,7 @@ TEST_F(MessageBoxTest, YesRunsTheCallbackThenClosesAndCancelOnlyCloses) {
     gui->ShowMessageBox("Buy?", MESSAGETYPE::YES_NO, [&] { ++yes; });
     EXPECT_EQ(box(), first) << "the clone is kept and reused";
     EXPECT_TRUE(first->gameObject()->activeSelf());
-    first->OnClickCancel();
+    first->btnRight->click();  // bound to OnClickCancel
     fwtest::runFor(0.35);
     EXPECT_EQ(yes, 1);
     EXPECT_FALSE(first->gameObject()->activeSelf());

@@ -1,0 +1,77 @@
+#include "framework/Toast.h"
+
+#include "framework/Timer.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Label.h"
+
+sw::Ref<Toast> Toast::instance;
+
+void Toast::onCreate() {
+    instance = this;
+    SetEnabled(false);
+}
+
+void Toast::SetEnabled(bool enabled) {
+    // A copy: switching a child on may run its creation step, which may add objects.
+    auto children = gameObject()->children();
+    for (sw::SceneObject* child : children) child->setActive(enabled);
+}
+
+void Toast::ShowMessage(const std::string& msg, float time) {
+    queue.push_back({msg, time});
+    ShowOldestToast();
+}
+
+void Toast::ShowOldestToast() {
+    if (queue.empty() || isShowing) return;
+    AToast next = queue.front();
+    queue.pop_front();
+    Show(next);
+}
+
+void Toast::Show(const AToast& aToast) {
+    SetMessage(aToast.msg);
+    SetEnabled(true);
+    setShowParameter(true);
+    sw::Ref<Toast> self(this);
+    Timer::Schedule(this, aToast.time, [self] {
+        if (Toast* t = self.get()) t->Hide();
+    });
+    isShowing = true;
+}
+
+void Toast::SetMessage(const std::string& msg) {
+    sw::ui::RectTransform* message = messageTransform.get();
+    sw::ui::Label* label = message ? message->getComponent<sw::ui::Label>() : nullptr;
+    if (label) label->setText(msg);
+    sw::Ref<Toast> self(this);
+    Timer::Schedule(this, 0, [self] {
+        Toast* t = self.get();
+        if (!t) return;
+        sw::ui::RectTransform* bg = t->backgroundTransform.get();
+        sw::ui::RectTransform* msgRect = t->messageTransform.get();
+        sw::ui::Label* text = msgRect ? msgRect->getComponent<sw::ui::Label>() : nullptr;
+        if (bg && text) bg->setSize({text->preferredWidth() + kBackgroundPadding, bg->height()});
+    });
+}
+
+void Toast::Hide() {
+    setShowParameter(false);
+    sw::Ref<Toast> self(this);
+    Timer::Schedule(this, kSlideOutTime, [self] {
+        if (Toast* t = self.get()) t->CompleteHiding();
+    });
+}
+
+void Toast::CompleteHiding() {
+    SetEnabled(false);
+    isShowing = false;
+    ShowOldestToast();
+}
+
+void Toast::setShowParameter(bool on) {
+    if (sw::Animator* anim = getComponent<sw::Animator>()) anim->setBool("show", on);
+}
+
+SW_REGISTER_COMPONENT(Toast);
