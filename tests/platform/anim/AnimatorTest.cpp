@@ -4,6 +4,7 @@
 
 #include "AnimFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorCommand.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/World.h"
@@ -206,4 +207,27 @@ TEST_F(Controller, LayersRunSideBySide) {
     EXPECT_EQ(anim->getCurrentAnimatorStateInfo(0).name, "Jump");
     anim->play("Smile");
     EXPECT_EQ(anim->getCurrentAnimatorStateInfo(1).name, "Smile") << "found on the layer that has it";
+}
+
+TEST_F(Controller, CommandRunsItsStepsAndTheLaterOneOnGameTime) {
+    SceneObject* b = world().create("Button");
+    auto* cmd = b->addComponent<AnimatorCommand>();
+    cmd->animator = anim;
+    cmd->play = "Swing";
+    cmd->thenAfter = 0.3f;
+    cmd->thenPlay = "Rattle";
+    cmd->Run();
+    EXPECT_EQ(state(), "Swing");
+    for (int i = 0; i < 12; ++i) engine::frame(1.0f / 60);  // 0.2 s
+    EXPECT_NE(state(), "Rattle");
+    for (int i = 0; i < 9; ++i) engine::frame(1.0f / 60);  // 0.35 s
+    EXPECT_EQ(state(), "Rattle");
+    cmd->play.clear();
+    cmd->thenPlay.clear();
+    cmd->boolName = "open";
+    cmd->toggle = true;
+    cmd->Run();
+    EXPECT_TRUE(anim->getBool("open"));
+    cmd->Run();
+    EXPECT_FALSE(anim->getBool("open")) << "toggled back";
 }

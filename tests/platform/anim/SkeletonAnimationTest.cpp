@@ -4,6 +4,8 @@
 
 #include "AnimFixture.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/World.h"
@@ -182,4 +184,23 @@ TEST_F(Skeleton, SpriteComponentsWithoutTheInterfaceAreSetThroughTheirFields) {
     EXPECT_EQ(s->sortingOrder, 4);
     p->advance(0.6f);
     EXPECT_EQ(s->sprite.path, "Sprites/ring");
+}
+
+TEST_F(Skeleton, PartsUnderACanvasGetALayoutRectangleAndLetTapsThrough) {
+    put("Sprites/dot", R"({"size": [10, 10], "layers": []})");
+    put("Skeletal/Ui", R"({"parts": [{"name": "dot", "sprite": "Sprites/dot", "size": [120, 80], "position": [30, -40]}]})");
+    SceneObject* o = world().create("Dialog");
+    auto* p = o->addComponent<SkeletonAnimation>();
+    p->partComponent = "Image";
+    p->partLayout = "RectTransform";
+    p->setSkeletonData(AnimRef{"Skeletal/Ui"});
+    SceneObject* dot = p->part("dot");
+    ASSERT_NE(dot, nullptr);
+    auto* rect = dot->getComponent<ui::RectTransform>();
+    auto* image = dot->getComponent<ui::Image>();
+    ASSERT_TRUE(rect && image);
+    EXPECT_EQ(rect->size(), Vec2(120, 80));
+    EXPECT_EQ(dot->localPosition(), Vec3(30, -40, 0)) << "the layout rectangle does not move the part";
+    EXPECT_EQ(image->sprite.path, "Sprites/dot");
+    EXPECT_FALSE(image->raycastTarget);
 }

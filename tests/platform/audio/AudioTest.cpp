@@ -148,6 +148,17 @@ TEST_F(Audio, MuteSilencesWithoutStopping) {
     EXPECT_FLOAT_EQ(rec().volume(shot), 0.4f);
 }
 
+TEST_F(Audio, PlayOnceOverlapsWhereAPlayRestarts) {
+    AudioSource* s = source(kThrow, false);
+    s->playOnce();
+    s->playOnce();
+    EXPECT_EQ(rec().liveVoices(), 2u) << "quick taps overlap";
+    EXPECT_FALSE(s->isPlaying()) << "one-shots are not the source's own clip";
+    s->play();
+    s->play();
+    EXPECT_EQ(rec().liveVoices(), 3u);
+}
+
 TEST_F(Audio, PlayOnAwakeFollowsEnableAndDisable) {
     SceneObject* o = world().create("Ambience");
     o->setActive(false);
