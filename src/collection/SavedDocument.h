@@ -10,23 +10,28 @@
 
 namespace sw::saved {
 
-// Reads the asset at `path` into `out`; false, with one error line naming the asset and the
-// field, when it is missing or does not fit (`out` is then left as it was).
+// Reads the asset at `path` into `out`; false, with `err` naming the asset and the field, when it
+// is missing or does not fit (`out` is then left as it was).
 template <class T>
-bool loadAsset(const std::string& path, T& out) {
-    std::string err;
+bool readAsset(const std::string& path, T& out, std::string& err) {
     const Json* doc = assets::json(path, &err);
-    if (!doc) {
-        log::error(err);
-        return false;
-    }
+    if (!doc) return false;
     T rec;
     if (!fromJson(*doc, rec, err, path)) {
-        log::error(err.rfind(path, 0) == 0 ? err : path + ": " + err);
+        if (err.rfind(path, 0) != 0) err = path + ": " + err;
         return false;
     }
     out = std::move(rec);
     return true;
+}
+
+// The same, with the problem written to the log as one error line.
+template <class T>
+bool loadAsset(const std::string& path, T& out) {
+    std::string err;
+    if (readAsset(path, out, err)) return true;
+    log::error(err);
+    return false;
 }
 
 // Reads the document under `key` into `out`. When the text does not parse, logs one error line

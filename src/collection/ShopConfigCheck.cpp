@@ -2,11 +2,14 @@
 #include "collection/ShopConfigCheck.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "collection/ShopConfig.h"
+#include "collection/SavedDocument.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
+#include "progression/ChallengeConfigs.h"
 
 namespace sw {
 namespace {
@@ -28,20 +31,33 @@ void checkKnifeTemplate(const Template& t, const std::string& where, std::vector
         errors.push_back(where + ": \"" + t.path() + "\" Knife has no gun");
 }
 
+const char* const kChallenges = "Configs/ChallengeConfigs";
+
+// The names a CHALL knife can be unlocked by; none when the challenges do not load (their own
+// check reports that).
+std::optional<std::set<std::string>> challengeNames() {
+    std::string err;
+    ChallengeConfigs all;
+    if (!assets::exists(kChallenges) || !saved::readAsset(kChallenges, all, err)) return std::nullopt;
+    std::set<std::string> names;
+    for (const ChallengeConfig& c : all.configs) names.insert(c.name);
+    return names;
+}
+
 }  // namespace
 
 bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) {
     size_t before = errors.size();
     std::string err;
-    const Json* doc = assets::json(path, &err);
     ShopConfig cfg;
-    if (!doc || !fromJson(*doc, cfg, err, path)) {
+    if (!saved::readAsset(path, cfg, err)) {
         errors.push_back(err);
         return false;
     }
     if (!cfg.item(0, 0)) errors.push_back(path + ": the first page needs at least one knife (the default knife)");
     std::map<std::string, std::string> templateUse;
-    std::map<ShopType, std::set<std::string>> names;
+    // Two knives may share a name: each win unlocks the next locked one, in catalogue order.
+    std::optional<std::set<std::string>> challenges = challengeNames();
     std::map<int, std::string> knifeIndex;
     int total = 0;
     for (size_t i = 0; i < cfg.shopDatas.size(); ++i) {
@@ -62,8 +78,8 @@ bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) 
                 if (k.name.empty())
                     errors.push_back(kat + ".name: a " + shopTypeName(page.type) + " knife names its " +
                                      (page.type == ShopType::CHALL ? "challenge" : "boss"));
-                else if (!names[page.type].insert(k.name).second)
-                    errors.push_back(kat + ".name: \"" + k.name + "\" unlocks two knives");
+                else if (page.type == ShopType::CHALL && challenges && !challenges->count(k.name))
+                    errors.push_back(kat + ".name: no challenge of " + kChallenges + " is named \"" + k.name + "\"");
             }
             if (!k.knife) {
                 errors.push_back(kat + ".knife: every knife needs its template");

@@ -1,7 +1,10 @@
 // `--validate-assets` for "Configs/ChallengeConfigs": ids, levels, targets and the reward knives.
+#include "progression/ChallengeConfigsCheck.h"
+
 #include <set>
 
 #include "collection/ShopConfig.h"
+#include "collection/SavedDocument.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
 #include "progression/ChallengeConfigs.h"
@@ -28,19 +31,20 @@ std::set<std::string> challengeKnives() {
     std::set<std::string> names;
     std::string err;
     ShopConfig shop;
-    if (const Json* doc = assets::json("Configs/ShopConfig", &err); doc && fromJson(*doc, shop, err))
+    if (saved::readAsset("Configs/ShopConfig", shop, err))
         for (const ShopData& page : shop.shopDatas)
             if (page.type == ShopType::CHALL)
                 for (const ShopItemConfig& k : page.configs) names.insert(k.name);
     return names;
 }
 
+}  // namespace
+
 bool checkChallengeConfigs(const std::string& path, std::vector<std::string>& errors) {
     size_t before = errors.size();
     std::string err;
-    const Json* doc = assets::json(path, &err);
     ChallengeConfigs cfg;
-    if (!doc || !fromJson(*doc, cfg, err, path)) {
+    if (!saved::readAsset(path, cfg, err)) {
         errors.push_back(err);
         return false;
     }
@@ -72,7 +76,7 @@ bool checkChallengeConfigs(const std::string& path, std::vector<std::string>& er
     return errors.size() == before;
 }
 
+namespace {
 const bool registered [[maybe_unused]] = (assetcheck::add("Configs/ChallengeConfigs", checkChallengeConfigs), true);
-
 }  // namespace
 }  // namespace sw

@@ -1,19 +1,20 @@
 // `--validate-assets` for "Configs/PowerUpConfigs": a track of distinct, climbable power-ups.
+#include "progression/PowerUpConfigsCheck.h"
+
 #include <map>
 
+#include "collection/SavedDocument.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
 #include "progression/PowerUpConfigs.h"
 
 namespace sw {
-namespace {
 
 bool checkPowerUpConfigs(const std::string& path, std::vector<std::string>& errors) {
     size_t before = errors.size();
     std::string err;
-    const Json* doc = assets::json(path, &err);
     PowerUpConfigs cfg;
-    if (!doc || !fromJson(*doc, cfg, err, path)) {
+    if (!saved::readAsset(path, cfg, err)) {
         errors.push_back(err);
         return false;
     }
@@ -36,7 +37,7 @@ bool checkPowerUpConfigs(const std::string& path, std::vector<std::string>& erro
     return errors.size() == before;
 }
 
+namespace {
 const bool registered [[maybe_unused]] = (assetcheck::add("Configs/PowerUpConfigs", checkPowerUpConfigs), true);
-
 }  // namespace
 }  // namespace sw

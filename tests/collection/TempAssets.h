@@ -28,10 +28,14 @@ public:
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
+    // Writes an asset. Overwriting one also empties the asset cache, which leaves object templates
+    // loaded before pointing at freed documents: give templates their own paths and write them once.
     void write(const std::string& assetPath, const std::string& text) {
-        std::filesystem::create_directories((dir_ / assetPath).parent_path());
-        std::ofstream(dir_ / (assetPath + ".json")) << text;
-        sw::assets::clearCache();
+        std::filesystem::path file = dir_ / (assetPath + ".json");
+        bool existed = std::filesystem::exists(file);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        if (existed) sw::assets::clearCache();
     }
 
 private:
