@@ -1,6 +1,7 @@
 // Base of the drawn controls (images, labels): colour, whether taps hit it, and how it draws.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
@@ -11,12 +12,20 @@
 
 namespace sw::ui {
 
+// The picture of the nearest mask above a graphic, when that mask shows a sprite.
+struct MaskShape {
+    std::string sprite;
+    Affine toScreen;     // the mask's local space -> screen space
+    render::Rect rect;   // where the mask's sprite lies, mask-local units
+};
+
 // Where a graphic draws this frame (built by the canvas walk).
 struct DrawContext {
     Affine toScreen;                    // the graphic's local space -> screen space
     int layer = 0, order = 0;
     std::optional<render::Rect> clip;   // screen space
     float alpha = 1.0f;                 // of the fade groups above
+    const MaskShape* shape = nullptr;   // the mask's picture, or none
 };
 
 class Graphic : public Component, public IAlpha {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/art/VectorArt.h"
+#include "platform/ui/UiFrame.h"
 
 namespace sw::ui {
 
@@ -62,11 +63,22 @@ void Image::draw(const DrawContext& ctx, render::DrawList& out) const {
     // The item's local origin is the rectangle's bottom-left corner.
     it.transform = ctx.toScreen * Affine{1, 0, 0, 1, r.x, r.y};
     it.size = {r.w, r.h};
+    if (it.sprite.empty() && ctx.shape) {
+        // A plain colour under a mask with a picture takes the picture's shape (a locked
+        // knife's silhouette): the mask's sprite in this colour, within this rectangle.
+        it.clip = ctx.clip;
+        render::Rect own = screenBounds(it.transform, {0, 0, r.w, r.h});
+        it.clip = it.clip ? intersectRects(*it.clip, own) : own;
+        if (it.clip->w <= 0 || it.clip->h <= 0) return;
+        it.sprite = ctx.shape->sprite;
+        it.transform = ctx.shape->toScreen * Affine{1, 0, 0, 1, ctx.shape->rect.x, ctx.shape->rect.y};
+        it.size = {ctx.shape->rect.w, ctx.shape->rect.h};
+    }
     it.pivot = {0, 0};
     it.color = c;
     it.layer = ctx.layer;
     it.order = ctx.order;
-    it.clip = ctx.clip;
+    if (!it.clip) it.clip = ctx.clip;
     it.owner = gameObject() ? gameObject()->ref() : ObjRef();
     if (type == ImageType::Sliced) {
         it.sliced = true;

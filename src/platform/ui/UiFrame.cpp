@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -18,10 +19,7 @@ namespace {
 constexpr int kOrderStride = 4;
 
 std::optional<render::Rect> intersect(const std::optional<render::Rect>& a, const render::Rect& b) {
-    if (!a) return b;
-    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
-    return render::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return a ? intersectRects(*a, b) : b;
 }
 
 Graphic* liveGraphic(const SceneObject& o) {
@@ -32,9 +30,10 @@ Graphic* liveGraphic(const SceneObject& o) {
 
 struct Walker {
     UiBatch& batch;
+    std::vector<MaskShape>& shapes;
     bool cameraOrder;
 
-    void visit(SceneObject* o, const Affine& toScreen, std::optional<render::Rect> clip, GroupState group) {
+    void visit(SceneObject* o, const Affine& toScreen, std::optional<render::Rect> clip, GroupState group, int shape) {
         UiNode n;
         n.obj = o;
         n.graphic = liveGraphic(*o);
@@ -51,9 +50,14 @@ struct Walker {
         n.blocksRaycasts = group.blocksRaycasts;
         n.layer = batch.layer;
         n.order = cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
+        n.shape = shape;
         if (const Mask* m = o->getComponent<Mask>(); m && m->enabled()) {
             n.drawGraphic = m->showMaskGraphic;
             clip = intersect(clip, screenBounds(n.toScreen, localRectOf(o)));
+            if (const Image* img = dynamic_cast<const Image*>(n.graphic); img && img->sprite) {
+                shape = int(shapes.size());
+                shapes.push_back({img->sprite.path, n.toScreen, img->drawRect()});
+            }
         }
         Affine childBase = n.toScreen;
         batch.nodes.push_back(n);
@@ -62,12 +66,18 @@ struct Walker {
             if (const Canvas* c = ch->getComponent<Canvas>(); c && c->enabled() && c->overrideSorting) continue;
             if (const RectTransform* r = rectOf(ch)) r->ensurePlaced();
             Vec3 lp = ch->localPosition(), ls = ch->localScale();
-            visit(ch, childBase * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), clip, group);
+            visit(ch, childBase * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), clip, group, shape);
         }
     }
 };
 
 }  // namespace
+
+render::Rect intersectRects(const render::Rect& a, const render::Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 render::Rect screenBounds(const Affine& m, const render::Rect& r) {
     Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}), m.apply({r.x + r.w, r.y + r.h})};
@@ -110,8 +120,8 @@ UiFrame buildFrame() {
         Affine toScreen;
         screenMatrixOf(*o, toScreen);
         GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
-        Walker w{b, r.c->drawsWithCamera()};
-        w.visit(o, toScreen, std::nullopt, group);
+        Walker w{b, f.shapes, r.c->drawsWithCamera()};
+        w.visit(o, toScreen, std::nullopt, group, -1);
         f.batches.push_back(std::move(b));
     }
     return f;

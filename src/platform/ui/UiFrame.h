@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/Graphic.h"
 
 namespace sw {
 class SceneObject;
@@ -14,7 +15,6 @@ class SceneObject;
 namespace sw::ui {
 
 class Canvas;
-class Graphic;
 
 struct UiNode {
     SceneObject* obj = nullptr;
@@ -25,6 +25,8 @@ struct UiNode {
     bool blocksRaycasts = true;
     bool drawGraphic = true;             // false for a mask that hides its own graphic
     int layer = 0, order = 0;
+    // The picture of the nearest mask above it that shows a sprite (index into UiFrame::shapes).
+    int shape = -1;
 };
 
 struct UiBatch {
@@ -35,6 +37,7 @@ struct UiBatch {
 
 struct UiFrame {
     std::vector<UiBatch> batches;        // back to front
+    std::vector<MaskShape> shapes;
     const UiNode* find(const SceneObject* obj) const;
 };
 
@@ -42,6 +45,8 @@ UiFrame buildFrame();
 // The topmost control under a screen point that takes taps, or none.
 SceneObject* raycast(const UiFrame& frame, Vec2 screen);
 
+// The overlap of two rectangles (empty, at the nearer corner, when they do not meet).
+render::Rect intersectRects(const render::Rect& a, const render::Rect& b);
 // Axis-aligned screen bounds of a local rectangle.
 render::Rect screenBounds(const Affine& toScreen, const render::Rect& local);
 

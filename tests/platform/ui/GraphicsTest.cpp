@@ -125,6 +125,22 @@ TEST_F(Graphics, AMaskClipsItsChildrensDrawing) {
     EXPECT_EQ(*strip->clip, (render::Rect{260, 590, 200, 100}));
 }
 
+TEST_F(Graphics, APlainImageUnderAMaskWithAPictureTakesThePicturesShape) {
+    // The collection's locked knife: the knife's picture masks a plain overlay into a silhouette.
+    build(canvas("Canvas", R"({"name": "Knife", "components": [{"type": "RectTransform", "sizeDelta": [40, 160]},
+        {"type": "Image", "sprite": "Sprites/Knives/knife_default"}, {"type": "Mask"}],
+        "children": [{"name": "Overlay", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
+                      {"type": "Image", "color": [0.1, 0.1, 0.2, 1]}]}]})"));
+    frame();
+    collect();
+    const auto* o = item<render::SpriteItem>("Overlay");
+    ASSERT_TRUE(o && o->clip);
+    EXPECT_EQ(o->sprite, "Sprites/Knives/knife_default") << "drawn as the mask's picture";
+    EXPECT_EQ(o->size, Vec2(40, 160)) << "over the whole mask";
+    EXPECT_EQ(o->color, (Color{0.1f, 0.1f, 0.2f, 1}));
+    EXPECT_EQ(*o->clip, (render::Rect{340, 560, 40, 80})) << "but only within the overlay's own rectangle (the lower half)";
+}
+
 TEST_F(Graphics, ALabelsPreferredWidthFollowsItsTextAtOnce) {
     build(canvas("Canvas", R"({"name": "Toast", "components": [{"type": "RectTransform", "sizeDelta": [10, 60]},
         {"type": "Label", "text": "", "fontSize": 30}]})"));
