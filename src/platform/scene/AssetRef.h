@@ -18,14 +18,14 @@ struct ClipRef {
     bool operator==(const ClipRef&) const = default;
 };
 
-// A skeletal animation ("Animations/Skeletal/boss_intro").
+// A skeletal animation ("Skeletal/BossFightIntro").
 struct AnimRef {
     std::string path;
     explicit operator bool() const { return !path.empty(); }
     bool operator==(const AnimRef&) const = default;
 };
 
-// An animation controller ("Animations/Controllers/thrower").
+// An animation controller ("Animators/Thrower").
 struct ControllerRef {
     std::string path;
     explicit operator bool() const { return !path.empty(); }
