@@ -1,5 +1,7 @@
 #include "platform/ui/Automation.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
@@ -58,13 +60,18 @@ bool tap(const std::string& path) {
     return true;
 }
 
+namespace {
+// Four decimals, as the rest of the dump.
+double round4(float v) { return std::round(double(v) * 10000.0) / 10000.0; }
+}  // namespace
+
 void describe(const SceneObject& obj, nlohmann::ordered_json& out) {
     if (const Label* l = obj.getComponent<Label>()) out["text"] = l->text;
     if (const Image* i = obj.getComponent<Image>()) {
         out["sprite"] = i->sprite.path;
-        out["fill"] = i->fillAmount();
+        if (i->type == ImageType::Filled) out["fill"] = round4(i->fillAmount());
     }
-    if (const Graphic* g = obj.getComponent<Graphic>()) out["color"] = {g->color.r, g->color.g, g->color.b, g->color.a};
+    if (const Graphic* g = obj.getComponent<Graphic>()) out["color"] = {round4(g->color.r), round4(g->color.g), round4(g->color.b), round4(g->color.a)};
     if (const Toggle* t = obj.getComponent<Toggle>()) out["isOn"] = t->isOn();
     if (const Selectable* s = obj.getComponent<Selectable>()) out["interactable"] = s->interactable && s->isInteractable();
 }

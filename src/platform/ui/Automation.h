@@ -30,8 +30,10 @@ void tapAt(Vec2 screen);
 bool tap(const std::string& path);
 
 // Adds the control fields of an object's components to a dump entry: "text" (labels), "sprite"
-// and "fill" (images), "color" (the first graphic), "isOn" (toggles), "interactable" (buttons and
-// toggles, after the fade groups above). Nothing for objects without controls.
+// (images) and "fill" (filled images), "color" (the first graphic's own colour), "isOn" (toggles),
+// "interactable" (buttons and toggles, after the fade groups above). They are the controls' own
+// values, also for hidden controls, and replace what the drawn frame said. Nothing for objects
+// without controls. The ui module adds it to the dump (render/Dump.h).
 void describe(const SceneObject& obj, nlohmann::ordered_json& out);
 
 }  // namespace sw::ui

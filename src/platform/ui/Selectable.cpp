@@ -57,8 +57,10 @@ void Selectable::applyLook(float dt) {
     // A sprite swap without a disabled sprite still greys a disabled control out.
     bool tints = transition == Transition::ColorTint || (transition == Transition::SpriteSwap && !usable && !disabledSprite);
     if (!tints) target = Color::white();
-    float t = dt < 0 || fadeDuration <= 0 ? 1.0f : std::min(1.0f, dt / fadeDuration);
-    tint_ = {lerp(tint_.r, target.r, t), lerp(tint_.g, target.g, t), lerp(tint_.b, target.b, t), lerp(tint_.a, target.a, t)};
+    // Straight to the target colour within fadeDuration seconds.
+    float step = dt < 0 || fadeDuration <= 0 ? 1.0f : dt / fadeDuration;
+    auto towards = [step](float from, float to) { return to > from ? std::min(to, from + step) : std::max(to, from - step); };
+    tint_ = {towards(tint_.r, target.r), towards(tint_.g, target.g), towards(tint_.b, target.b), towards(tint_.a, target.a)};
     if (Graphic* g = lookGraphic()) {
         g->tint = tint_;
         g->spriteOverride = {};

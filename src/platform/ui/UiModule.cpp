@@ -6,10 +6,12 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Dump.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Automation.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFrame.h"
@@ -102,6 +104,8 @@ void install() {
     g_installed = true;
     g_source = render::addDrawSource("ui", 100, submit);
     render::setPlacementResolver(place);
+    // The dump has no way to take fields back out: add them once per process.
+    static const bool dumped [[maybe_unused]] = (render::addDumpObjectFields(describe), true);
 }
 
 void uninstall() {

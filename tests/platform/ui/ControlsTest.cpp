@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/Button.h"
@@ -36,17 +37,40 @@ TEST_F(Controls, ATapOnTheButtonOrItsLabelClicksItOnce) {
     int clicks = 0;
     b->onClick.add([&] { ++clicks; });
     down(kCentre);
-    frame();
+    frames(10);
     EXPECT_EQ(clicks, 0) << "a click comes with the release";
     EXPECT_TRUE(b->isPressed());
+    EXPECT_NEAR(b->visualScale(), b->pressedScale, 0.01) << "pressed down";
+    EXPECT_EQ(get<Image>("Canvas/Play")->tint, b->pressedColor) << "and tinted";
+    EXPECT_EQ(find("Canvas/Play")->localScale(), Vec3(1, 1, 1)) << "the punch leaves the transform alone";
     up(kCentre);
     frame();
     EXPECT_EQ(clicks, 1) << "the label over the button passes the tap up to it";
     EXPECT_FALSE(b->isPressed());
+    float peak = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        peak = std::max(peak, b->visualScale());
+    }
+    EXPECT_GT(peak, 1.0f) << "a springy overshoot on release";
+    EXPECT_EQ(b->visualScale(), 1.0f) << "settled within a second";
 
     EXPECT_TRUE(tap("Canvas/Play"));
     frame();
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Controls, TappingByPathNeedsAVisibleUncoveredControl) {
+    build(canvas("Canvas", std::string(kButton) + R"(, {"name": "Cover", "components": [{"type": "RectTransform", "sizeDelta": [720, 200]},
+        {"type": "Image", "color": [0, 0, 0, 0.5]}]})"));
+    log::Capture logs;
+    EXPECT_FALSE(tap("Canvas/Play"));
+    EXPECT_TRUE(logs.contains("is covered by \"Canvas/Cover\""));
+    EXPECT_FALSE(tap("Canvas/Nothing"));
+    frame();
+    EXPECT_FALSE(input::pointerPressed()) << "nothing was queued";
+    find("Canvas/Cover")->setActive(false);
+    EXPECT_TRUE(tap("Canvas/Play"));
 }
 
 TEST_F(Controls, ReleasingAwayFromTheButtonCancelsTheClick) {

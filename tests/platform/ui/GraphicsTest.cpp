@@ -163,16 +163,17 @@ TEST_F(Graphics, ALabelsPreferredWidthFollowsItsTextAtOnce) {
 
 TEST_F(Graphics, DescribeGivesTheDumpsControlFields) {
     build(canvas("Canvas", R"({"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "Sprites/UI/Panels/panel",
-        "fillAmount": 0.5}, {"type": "Toggle", "isOn": false, "interactable": false}]},
-        {"name": "Score", "components": [{"type": "RectTransform"}, {"type": "Label", "text": "12"}]})"));
+        "imageType": "Filled", "fillAmount": 0.5}, {"type": "Toggle", "isOn": false, "interactable": false}]},
+        {"name": "Score", "active": false, "components": [{"type": "RectTransform"}, {"type": "Label", "text": "12"}, {"type": "Image"}]})"));
     nlohmann::ordered_json a, b, none;
     describe(*find("Canvas/Sound"), a);
-    describe(*find("Canvas/Score"), b);
+    describe(*find("Canvas")->findChild("Score"), b);
     describe(*find("Canvas"), none);
     EXPECT_EQ(a["sprite"], "Sprites/UI/Panels/panel");
     EXPECT_EQ(a["fill"], 0.5);
     EXPECT_EQ(a["isOn"], false);
     EXPECT_EQ(a["interactable"], false);
-    EXPECT_EQ(b["text"], "12");
+    EXPECT_EQ(b["text"], "12") << "hidden labels keep their text in the dump";
+    EXPECT_FALSE(b.contains("fill")) << "only filled images have a fill";
     EXPECT_TRUE(none.is_null());
 }
