@@ -99,6 +99,8 @@ struct Context {
     std::map<std::string, Rgba> palette;
     // Added to every paint's seed, so a variant can reshuffle its base's grain and noise.
     uint32_t seedOffset = 0;
+    // Canvas pixels per drawing pixel (crisp copies for magnified drawing); effects in pixels follow it.
+    double scale = 1;
 };
 
 int hexDigit(char c) {
@@ -705,7 +707,8 @@ Effect effect(const json& layer, const std::string& path, const char* key, const
     e.on = true;
     e.color = color(*v, where, "color", ctx, fallbackColor);
     e.offset = point(*v, where, "offset", Vec2{0, 0});
-    e.blur = std::max(0.0, number(*v, where, key == std::string("shadow") ? "blur" : "width", 6));
+    e.offset = {e.offset.x * ctx.scale, e.offset.y * ctx.scale};
+    e.blur = std::max(0.0, number(*v, where, key == std::string("shadow") ? "blur" : "width", 6)) * ctx.scale;
     return e;
 }
 
@@ -869,15 +872,16 @@ json resolveExtends(const json& doc, int depth) {
     return merged;
 }
 
-void rasterize(const json& input, SpriteData& out) {
+void rasterize(const json& input, SpriteData& out, double scale) {
     if (!input.is_object()) fail("document", "expected a JSON object");
     json doc = resolveExtends(input, 0);
     Context ctx;
     Vec2 size = point(doc, "", "size");
     if (size.x < 1 || size.y < 1 || size.x > kMaxCanvas || size.y > kMaxCanvas)
         fail("size", "expected 1.." + std::to_string(kMaxCanvas) + " pixels each way");
-    ctx.width = int(size.x);
-    ctx.height = int(size.y);
+    ctx.scale = std::clamp(scale, 0.1, double(kMaxCanvas) / std::max(size.x, size.y));
+    ctx.width = std::max(1, int(std::lround(size.x * ctx.scale)));
+    ctx.height = std::max(1, int(std::lround(size.y * ctx.scale)));
     double seed = number(doc, "", "seed", 0);
     if (seed < 0 || seed > 4294967295.0) fail("seed", "expected 0..4294967295");
     ctx.seedOffset = uint32_t(seed);
@@ -890,6 +894,7 @@ void rasterize(const json& input, SpriteData& out) {
     SpriteData data;
     data.pixelsPerUnit = float(number(doc, "", "pixelsPerUnit", 100));
     if (data.pixelsPerUnit <= 0) fail("pixelsPerUnit", "must be positive");
+    data.pixelsPerUnit *= float(ctx.scale);
     Vec2 pivot = point(doc, "", "pivot", Vec2{0.5, 0.5});
     data.pivotX = float(pivot.x);
     data.pivotY = float(pivot.y);
@@ -902,7 +907,8 @@ void rasterize(const json& input, SpriteData& out) {
             if (v < 0) fail(index("border", i), "must not be negative");
             *f[i] = int(v);
         }
-        if (sb.left + sb.right > ctx.width || sb.top + sb.bottom > ctx.height) fail("border", "larger than the canvas");
+        if (sb.left + sb.right > int(size.x) || sb.top + sb.bottom > int(size.y)) fail("border", "larger than the canvas");
+        for (int* v : f) *v = int(std::lround(*v * ctx.scale));
         data.border = sb;
     }
     if (member(doc, "layersAbove") && !member(input, "extends")) fail("layersAbove", "only allowed with \"extends\"");
@@ -911,6 +917,7 @@ void rasterize(const json& input, SpriteData& out) {
 
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
     cairo_t* cr = cairo_create(surf);
+    cairo_scale(cr, ctx.scale, ctx.scale);
     try {
         for (size_t i = 0; i < layers->size(); ++i) drawLayer(cr, (*layers)[i], index("layers", i), ctx, 0);
     } catch (...) {
@@ -944,9 +951,9 @@ void rasterize(const json& input, SpriteData& out) {
 
 }  // namespace
 
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error) {
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale) {
     try {
-        rasterize(doc, out);
+        rasterize(doc, out, scale);
         return true;
     } catch (const BadField& bad) {
         error = bad.message;
@@ -965,20 +972,24 @@ void setAssetRoot(const std::filesystem::path& root) {
 
 const std::filesystem::path& assetRoot() { return rootPath(); }
 
-const SpriteData* loadSprite(const std::string& path) {
+const SpriteData* loadSprite(const std::string& path) { return loadSprite(path, 1.0f); }
+
+const SpriteData* loadSprite(const std::string& path, float scale) {
     std::lock_guard lock(cacheMutex());
-    auto it = cache().find(path);
+    const std::string key = scale == 1.0f ? path : path + "@" + std::to_string(scale);
+    auto it = cache().find(key);
     if (it != cache().end()) return it->second.get();
     std::filesystem::path file = rootPath() / (path + ".json");
     json doc;
     std::string error;
     auto sprite = std::make_unique<SpriteData>();
-    if (!readJson(file, doc, error) || !rasterizeSprite(doc, *sprite, error)) {
-        log::error("sprite \"" + path + "\" (" + file.string() + "): " + error);
+    if (!readJson(file, doc, error) || !rasterizeSprite(doc, *sprite, error, scale)) {
+        // A broken sprite is reported once, by its plain copy.
+        if (scale == 1.0f) log::error("sprite \"" + path + "\" (" + file.string() + "): " + error);
         sprite.reset();
     }
     const SpriteData* result = sprite.get();
-    cache().emplace(path, std::move(sprite));
+    cache().emplace(key, std::move(sprite));
     return result;
 }
 

@@ -42,8 +42,10 @@ struct SpriteData {
 };
 
 // Draws one sprite document into out. On bad data returns false and names the field in error
-// (for example "layers[2].radius: expected a number"); out is then left empty.
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error);
+// (for example "layers[2].radius: expected a number"); out is then left empty. With a scale the
+// picture is drawn that many times larger (image, pixels per unit, border and effects alike), for
+// drawing crisp when the sprite is shown magnified.
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale = 1.0f);
 
 // Folder that sprite paths are relative to ("Sprites/Targets/wood_01" reads
 // <root>/Sprites/Targets/wood_01.json). Clears the cache.
@@ -53,6 +55,8 @@ const std::filesystem::path& assetRoot();
 // The cached sprite at an asset path, rasterised on first use. A missing or broken file logs
 // one error line naming the file and the field and returns nullptr (also on later calls).
 const SpriteData* loadSprite(const std::string& path);
+// The same sprite rasterised `scale` times larger (see rasterizeSprite), cached per path and scale.
+const SpriteData* loadSprite(const std::string& path, float scale);
 // Forgets every cached sprite; pointers from loadSprite become invalid.
 void clearSpriteCache();
 

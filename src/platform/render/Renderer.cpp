@@ -71,6 +71,11 @@ struct Batch {
 
 }  // namespace
 
+int spriteScaleFor(float outputPerPixel) {
+    int s = int(std::ceil(outputPerPixel * 0.9f - 1e-4f));
+    return std::clamp(s, 1, kMaxSpriteScale);
+}
+
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
 
 Renderer::~Renderer() { clearTextures(); }
@@ -84,26 +89,28 @@ void Renderer::clearTextures() {
     text_.clear();
 }
 
-const Renderer::SpriteTexture* Renderer::sprite(const std::string& path) {
-    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int scale) {
+    const std::string key = path + '@' + std::to_string(scale);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
     SpriteTexture st;
-    const SpriteData* data = loadSprite(path);  // logs once when it does not load
-    if (data && !data->image.empty()) {
+    const SpriteData* own = loadSprite(path);  // logs once when it does not load
+    const SpriteData* data = own && scale > 1 ? loadSprite(path, float(scale)) : own;
+    if (own && data && !data->image.empty()) {
         Image img = data->image;
         bleedEdges(img);
         st.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (st.tex) {
             SDL_UpdateTexture(st.tex, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
-            st.w = img.width;
-            st.h = img.height;
-            st.border = data->border;
+            st.w = own->image.width;
+            st.h = own->image.height;
+            st.border = own->border;
             ++spriteUploads_;
         } else {
             log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
         }
     }
-    auto& slot = sprites_[path] = st;
+    auto& slot = sprites_[key] = st;
     return slot.tex ? &slot : nullptr;
 }
 
@@ -209,7 +216,14 @@ void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
     SDL_Texture* tex = nullptr;
     const SpriteTexture* st = nullptr;
     if (!it.sprite.empty()) {
-        st = sprite(it.sprite);
+        const SpriteData* own = loadSprite(it.sprite);
+        if (!own || own->image.empty()) return;
+        // Output pixels per sprite pixel: the corners for a sliced sprite, the stretch otherwise.
+        float perPixel = it.sliced && own->border
+                             ? meanScale(m0) * it.borderScale
+                             : std::max(Vec2{m0.a * it.size.x, m0.b * it.size.x}.length() / float(own->image.width),
+                                        Vec2{m0.c * it.size.y, m0.d * it.size.y}.length() / float(own->image.height));
+        st = sprite(it.sprite, spriteScaleFor(perPixel));
         if (!st) return;
         tex = st->tex;
     }

@@ -24,6 +24,14 @@ struct FrameView {
     Color bars{0, 0, 0, 1};        // the letterbox bars
 };
 
+// Sprites are rasterised again at up to this many times their authored resolution when they are
+// shown magnified (a camera closer than 100 design pixels per unit, a high-DPI window).
+constexpr int kMaxSpriteScale = 4;
+
+// The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
+// the smallest whole scale that covers it (a tenth of slack), 1..kMaxSpriteScale.
+int spriteScaleFor(float outputPerPixel);
+
 class Renderer {
 public:
     // The SDL renderer is not owned and must outlive this object.
@@ -45,15 +53,16 @@ public:
 private:
     struct SpriteTexture {
         SDL_Texture* tex = nullptr;  // null: the sprite does not load
-        int w = 0, h = 0;
-        std::optional<SliceBorder> border;
+        int w = 0, h = 0;                     // the sprite's own pixels (at scale 1)
+        std::optional<SliceBorder> border;    // in the sprite's own pixels
     };
     struct TextTexture {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
     };
-    const SpriteTexture* sprite(const std::string& path);
+    // The sprite rasterised at `scale` (1..kMaxSpriteScale) times its own resolution.
+    const SpriteTexture* sprite(const std::string& path, int scale);
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
