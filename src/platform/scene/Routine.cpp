@@ -38,6 +38,13 @@ struct Scheduler {
     std::vector<Entry> entries;
     uint32_t nextId = 1;
     bool compacting = false;
+    // The pools are made first so that they outlive the scheduler: sequences still waiting when
+    // the process ends are freed into them.
+    Scheduler() { pools(); }
+    ~Scheduler() {
+        for (auto& e : entries)
+            if (e.handle) e.handle.destroy();
+    }
 };
 Scheduler& sched() {
     static Scheduler s;
