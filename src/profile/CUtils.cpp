@@ -3,10 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/core/Assets.h"
+#include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Config.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/store/Prefs.h"
@@ -18,6 +22,32 @@ bool (*CUtils::fadeToSceneByName)(const std::string&) = nullptr;
 namespace {
 std::string timeKey(const std::string& action) { return action + "_time"; }
 
+// `--validate-assets`: the store settings read as a record and their addresses are web links.
+bool checkStoreLinks(const std::string& path, std::vector<std::string>& errors) {
+    std::string err;
+    const sw::Json* doc = sw::assets::json(path, &err);
+    StoreLinks links;
+    if (!doc || !sw::fromJson(*doc, links, err, path)) {
+        errors.push_back(path + ": " + err);
+        return false;
+    }
+    bool ok = true;
+    for (auto [field, value] : {std::pair<const char*, const std::string*>{"storePage", &links.storePage},
+                                {"facebookWebPage", &links.facebookWebPage}}) {
+        if (value->rfind("https://", 0) != 0 && value->rfind("http://", 0) != 0) {
+            errors.push_back(path + ": " + field + ": expected an http(s) address");
+            ok = false;
+        }
+    }
+    if (links.appId.empty()) {
+        errors.push_back(path + ": appId: expected the game's package identifier");
+        ok = false;
+    }
+    return ok;
+}
+[[maybe_unused]] const bool checked = (sw::assetcheck::add(StoreLinks::kAsset, checkStoreLinks), true);
+
+// Bad or missing settings log an error and the built-in addresses are used.
 const StoreLinks& storeLinks() {
     static const StoreLinks fallback;
     const StoreLinks* links = sw::loadConfig<StoreLinks>(StoreLinks::kAsset);

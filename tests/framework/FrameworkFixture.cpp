@@ -60,6 +60,8 @@ void writeAll() {
     putAsset("GUIs/Dialogs/Other", R"({"name": "OtherDialog",
         "components": [{"type": "OtherDialog", "panel": {"ref": "Panel"}}], "children": [{"name": "Panel"}]})");
     putAsset("GUIs/Dialogs/Plain", R"({"name": "Plain"})");
+    putAsset("GUIs/Dialogs/PowerUp/PowerUpDialog", R"({"name": "PowerUpDialog",
+        "components": [{"type": "BaseDialog", "panel": {"ref": "Panel"}}], "children": [{"name": "Panel"}]})");
     putAsset("GUIs/TestToast", R"({"name": "Toast",
         "components": [{"type": "RectTransform", "sizeDelta": [600, 90]}, {"type": "CanvasGroup"},
                        {"type": "Animator", "controller": "Animators/Toast"},

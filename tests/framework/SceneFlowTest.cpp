@@ -85,6 +85,19 @@ TEST_F(SceneFlowTest, AnImmediateLoadLeavesNoQuitHandlerBehind) {
     EXPECT_EQ(cleared, 0);
 }
 
+TEST_F(SceneFlowTest, SceneButtonsOpenThePowerUpAndChallengeScreens) {
+    ASSERT_TRUE(sw::scenes::loadNow("GameScene"));
+    BaseScene* root = sw::world().find("GameRoot")->getComponent<BaseScene>();
+    root->OnClickShowPowerUp();
+    GUIManager* gui = GUIManager::Instance();
+    ASSERT_EQ(gui->dictTempDialog.count("GUIs/Dialogs/PowerUp/PowerUpDialog"), 1u);
+    EXPECT_EQ(gui->dialogs.front()->gameObject()->parent(), root->popupPanel.get());
+    sw::log::Capture log;
+    root->OnClickShowChallenge();  // no such template in these assets
+    EXPECT_TRUE(log.contains(sw::log::Level::Error, "GUIs/Dialogs/Challenge/ChallengeDialog"));
+    EXPECT_EQ(gui->dialogs.size(), 1u);
+}
+
 TEST_F(SceneFlowTest, TheHolderIsClonedOnceAndSurvivesSceneChanges) {
     static std::vector<std::string> entered;
     entered.clear();
