@@ -136,6 +136,7 @@ void close() {
 }
 
 SDL_Renderer* renderer() { return g_renderer; }
+SDL_Window* sdlWindow() { return g_window; }
 
 void outputSize(int& w, int& h) {
     w = h = 0;

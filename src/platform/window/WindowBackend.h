@@ -5,6 +5,7 @@
 #include "platform/window/Window.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace sw::window {
 
@@ -19,6 +20,7 @@ struct OpenOptions {
 bool open(const OpenOptions& opt);
 void close();
 SDL_Renderer* renderer();
+SDL_Window* sdlWindow();
 // Output size in pixels (differs from the window's size in points on high-DPI screens).
 void outputSize(int& w, int& h);
 

@@ -178,6 +178,23 @@ TEST_F(Frame, EachSpriteIsUploadedOncePerPath) {
     EXPECT_EQ(render::activeRenderer()->spriteUploads(), 2);
 }
 
+TEST(SpriteScale, CoversTheMagnificationInWholeSteps) {
+    const std::pair<float, int> cases[] = {{0.3f, 1}, {1.0f, 1}, {1.1f, 1}, {1.2f, 2}, {2.0f, 2}, {2.5f, 3}, {3.9f, 4}, {12.0f, 4}};
+    for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
+}
+
+TEST_F(Frame, MagnifiedSpritesAreRasterisedSharp) {
+    // Red left half, blue right half; shown at 100 design pixels per unit, 10 per sprite pixel.
+    put("Sprites/T/split", R"({"size": [32, 32], "pixelsPerUnit": 10, "layers": [
+        {"type": "rect", "box": [0, 0, 16, 32], "fill": "#ff0000"}, {"type": "rect", "box": [16, 0, 16, 32], "fill": "#0000ff"}]})");
+    sprite("Split", "Sprites/T/split", {0, 0, 0});
+    Image img = frame();
+    // The edge sits at design x 360: two pixels either side are already the pure colours, which a
+    // 32-pixel texture stretched tenfold could not give.
+    EXPECT_TRUE(near(px(img, 358, 640), 255, 0, 0, 12));
+    EXPECT_TRUE(near(px(img, 362, 640), 0, 0, 255, 12));
+}
+
 TEST_F(Frame, ScreenshotIsAPngOfTheLastFrame) {
     sprite("Green", "Sprites/T/green", {0, 0, 0});
     engine::frame(1.0f / 80.0f);

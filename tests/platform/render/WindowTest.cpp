@@ -1,0 +1,116 @@
+// The desktop window (run under xvfb-run; skipped without a display): quit, fullscreen, resize
+// letterboxing, event hand-on and read-back of a presented frame.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/Device.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Viewport.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/World.h"
+#include "platform/window/WindowBackend.h"
+
+using namespace sw;
+
+namespace {
+
+struct WindowRun : ::testing::Test {
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        engine::reset();
+        ASSERT_TRUE(render::start(false));
+        ASSERT_TRUE(window::isOpen());
+    }
+    void TearDown() override {
+        render::stop();
+        engine::reset();
+    }
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static void step() { engine::frame(1.0f / 80.0f); }
+};
+
+TEST_F(WindowRun, ClosingTheWindowAsksToQuit) {
+    bool asked = false;
+    int id = device::addQuitRequestHandler([&] {
+        asked = true;
+        return true;
+    });
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    step();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(device::quitRequested());
+    device::removeQuitRequestHandler(id);
+}
+
+TEST_F(WindowRun, F11TogglesFullscreen) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    e.key.keysym.scancode = SDL_SCANCODE_F11;
+    push(e);
+    step();
+    EXPECT_TRUE(window::fullscreen());
+    push(e);
+    step();
+    EXPECT_FALSE(window::fullscreen());
+}
+
+TEST_F(WindowRun, ResizingKeepsThePortraitCanvasWithBars) {
+    SDL_SetWindowSize(window::sdlWindow(), 1000, 700);
+    for (int i = 0; i < 5; ++i) step();
+    int w = 0, h = 0;
+    window::outputSize(w, h);
+    ASSERT_GT(w, 0);
+    const render::Letterbox& b = render::viewport();
+    EXPECT_EQ(b.outW, w);
+    EXPECT_EQ(b.outH, h);
+    EXPECT_FLOAT_EQ(b.scale, std::min(w / 720.0f, h / 1280.0f));
+    EXPECT_GT(b.offsetX, 0.0f);  // wider than portrait: bars left and right
+    // The window's centre is the canvas' centre in design pixels.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window::sdlWindow(), &pw, &ph);
+    Vec2 c = render::windowPointToDesign({pw * 0.5f, ph * 0.5f});
+    EXPECT_NEAR(c.x, 360, 1.0f);
+    EXPECT_NEAR(c.y, 640, 1.0f);
+}
+
+TEST_F(WindowRun, EventsReachTheHandlersAfterTheWindow) {
+    int seen = 0;
+    int id = window::addEventHandler([&](const SDL_Event& e) {
+        if (e.type == SDL_MOUSEBUTTONDOWN) ++seen;
+    });
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    push(e);
+    step();
+    EXPECT_EQ(seen, 1);
+    window::removeEventHandler(id);
+    push(e);
+    step();
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(WindowRun, TheDrawnFrameCanBeReadBack) {
+    SceneObject* o = world().create("Flat");
+    auto* s = o->addComponent<SpriteRenderer>();
+    s->sprite.path = "Sprites/UI/Panels/panel";
+    s->size = {20, 20};  // fills the canvas with the panel's purple, whatever the camera
+    step();
+    Image img;
+    ASSERT_TRUE(render::captureFrame(img));
+    int w = 0, h = 0;
+    window::outputSize(w, h);
+    EXPECT_EQ(img.width, w);
+    EXPECT_EQ(img.height, h);
+    const uint8_t* centre = img.at(w / 2, h / 2);
+    EXPECT_GT(centre[2], centre[1]);  // purple: more blue than green
+}
+
+}  // namespace
