@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasScaler.h"
@@ -39,6 +40,28 @@ Vec2 Canvas::canvasSize() const {
 Affine Canvas::canvasToScreen() const {
     float s = scaleFactor();
     return Affine{s, 0, 0, s, render::kDesignWidth / 2, render::kDesignHeight / 2};
+}
+
+namespace {
+const sw::Camera* viewCamera(const Canvas& c) {
+    if (const SceneObject* o = c.drawsWithCamera() ? c.camera() : nullptr)
+        if (const auto* cam = o->getComponent<sw::Camera>()) return cam;
+    return sw::Camera::main();
+}
+}  // namespace
+
+bool Canvas::worldToCanvas(Vec2 world, Vec2& out) const {
+    const sw::Camera* cam = viewCamera(*this);
+    if (!cam) return false;
+    out = screenToCanvas(cam->worldToScreen(world));
+    return true;
+}
+
+bool Canvas::canvasToWorld(Vec2 canvas, Vec2& out) const {
+    const sw::Camera* cam = viewCamera(*this);
+    if (!cam) return false;
+    out = cam->screenToWorld(canvasToScreenPoint(canvas));
+    return true;
 }
 
 int Canvas::drawLayer() const {

@@ -50,6 +50,13 @@ public:
     Vec2 canvasSize() const;
     // Canvas space -> screen space (design pixels, origin bottom left, y up).
     Affine canvasToScreen() const;
+    // Screen point (design pixels) <-> canvas point.
+    Vec2 screenToCanvas(Vec2 screen) const { return canvasToScreen().inverse().apply(screen); }
+    Vec2 canvasToScreenPoint(Vec2 canvas) const { return canvasToScreen().apply(canvas); }
+    // World point <-> canvas point through the bound camera (the main camera for overlays or when
+    // the bound one is gone); false without a camera.
+    bool worldToCanvas(Vec2 world, Vec2& out) const;
+    bool canvasToWorld(Vec2 canvas, Vec2& out) const;
     // Draw layer of its items (render::DrawList): overlay layers sit above every world layer.
     int drawLayer() const;
     bool drawsWithCamera() const { return renderMode == RenderMode::Camera && camera() != nullptr; }

@@ -27,7 +27,7 @@ public:
     void pollInput() override {
         for (const input::PointerEvent& e : input::pointerEvents()) processPointer(int(e.phase), e.position);
     }
-    void shutdown() override { resetEvents(); }
+    void shutdown() override;
 };
 
 UiEventSystem& eventSystem() {
@@ -45,6 +45,12 @@ struct FrameCache {
 FrameCache g_cache;
 int g_source = 0;
 bool g_installed = false;
+
+// The engine was reset: the walk's objects are gone.
+void UiEventSystem::shutdown() {
+    resetEvents();
+    g_cache = {};
+}
 
 const FrameCache& currentFrame() {
     if (g_cache.frame != Time::frameCount()) {

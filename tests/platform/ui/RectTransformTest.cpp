@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -104,4 +105,20 @@ TEST_F(Layout, PreferredSizeComesFromTheContent) {
         {"name": "Empty", "components": [{"type": "RectTransform", "sizeDelta": [30, 40]}]})"));
     EXPECT_EQ(get<RectTransform>("Canvas/Icon")->preferredSize(), Vec2(240, 104)) << "the sprite's pixels";
     EXPECT_EQ(get<RectTransform>("Canvas/Empty")->preferredSize(), Vec2(30, 40));
+}
+
+TEST_F(Layout, WorldAndCanvasPointsMeetThroughTheCamera) {
+    build(R"({"name": "Main Camera", "position": [1, 2, -10], "components": [{"type": "Camera", "orthographicSize": 6.4}]})");
+    build(canvas("Canvas", ""));
+    auto* c = get<Canvas>("Canvas");
+    Vec2 p, back;
+    ASSERT_TRUE(c->worldToCanvas({1, 2}, p));
+    EXPECT_NEAR(p.x, 0, 1e-3) << "the camera's centre is the canvas' centre";
+    EXPECT_NEAR(p.y, 0, 1e-3);
+    ASSERT_TRUE(c->worldToCanvas({1, 2 + 6.4f}, p));
+    EXPECT_NEAR(p.y, 640, 1e-2) << "the top of the view is the top of the canvas";
+    ASSERT_TRUE(c->canvasToWorld({-360, -640}, back));
+    EXPECT_NEAR(back.x, 1 - 3.6f, 1e-3);
+    EXPECT_NEAR(back.y, 2 - 6.4f, 1e-3);
+    EXPECT_EQ(c->screenToCanvas({0, 0}), Vec2(-360, -640));
 }
