@@ -15,10 +15,15 @@ public:
     Ref<ParticleSystem> splatApple;
     Ref<SpriteRenderer> Sprite;
     ClipRef appleHitSfx;
-    // Found before the first frame: the first rigid body on the apple or its children.
+    // Found before the first frame (run-time state): the first rigid body on the apple or its children.
     Ref<Rigidbody2D> rb;
 
     static void fields(Fields<Apple>& f);
+
+    void onTriggerEnter(Collider2D& other) override;
+
+protected:
+    void onStart() override;
 };
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "gameplay/CircleData.h"
 #include "gameplay/LevelVariation.h"
 #include "gameplay/RotationVariation.h"
 #include "platform/scene/AssetRef.h"
@@ -13,6 +14,7 @@
 namespace sw {
 
 class Knife;
+class SceneObject;
 
 class Circle : public Component {
 public:
@@ -36,6 +38,40 @@ public:
     TweenHandle desRotate;
 
     static void fields(Fields<Circle>& f);
+
+    // Takes the stage description (challenge mode), right after cloning and before the start.
+    void Spawn(const CircleData& data);
+    // The band rule: Stage modulo 20 in 0-4, 5-9, 10-14, 15-19 picks style 1 to 4.
+    SpriteRef CreateStyleCircle(int stage) const;
+    const TemplateRef<>& CreateStyleCircleBreak(int stage) const;
+    // Starts the next rotation step; also the completion of every step.
+    void ApplyRotation();
+    // Stops the running step (and plays the hit effect at the knife); resume goes on from there.
+    void PauseRotation(Knife* k);
+    void ResumeRotation();
+    void SpawnApple();
+    void SpawnKnife();
+    // Places obj on the rim of circle at `angle` degrees (clockwise on screen from the right),
+    // `spaceBetweenCircleAndObject` outside the collider's radius, turned by objAngelOffset - angle.
+    static void setPosInCircle(SceneObject* circle, SceneObject* obj, float angle, float spaceBetweenCircleAndObject,
+                               float objAngelOffset);
+    void CircleParticle(Knife* k);
+    static void playParticle(Vec3 pos, const TemplateRef<>& _particle);
+    // A knife has stuck in this target.
+    void OnThud(Knife* k);
+    // The break-up after the last knife: 0.7 s later the controller's NextLevel.
+    Routine RelaseAllKnife();
+    void destroyMeAndAllKnives();
+
+protected:
+    void onStart() override;
+
+private:
+    const LevelVariation* level() const;
+
+    TweenHandle bump_;
+    float restY_ = 0;
+    bool bumped_ = false;
 };
 
 }  // namespace sw

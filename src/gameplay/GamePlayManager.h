@@ -1,0 +1,166 @@
+// The controller of the game scene: stages and bosses, the play labels, the knife supply and the
+// first step of the run end.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/Bosses.h"
+#include "gameplay/GameData.h"
+#include "gameplay/GameMode.h"
+#include "platform/core/Math.h"
+#include "platform/scene/AssetRef.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Template.h"
+
+namespace sw {
+class Animator;
+namespace ui {
+class Image;
+class Label;
+}  // namespace ui
+
+class Circle;
+class Fire;
+class Gun;
+class Knife;
+class StageCounter;
+
+class GamePlayManager : public Component {
+public:
+    // The controller of the current game scene; none outside it.
+    static Ref<GamePlayManager> instance;
+
+    // Normal targets: entry Stage - 1 for the stages up to 50, drawn from 11..count-2 after.
+    std::vector<TemplateRef<Circle>> circleTemplates;
+    std::vector<Bosses> BossTemplates;
+    std::vector<Bosses> BossRareTemplates;
+    std::vector<Bosses> BossLegendTemplates;
+    // Parent and position of every target; hidden while a run is over.
+    ObjRef circleSpawnPoint;
+    // Default knife: when none is selected, and for every pre-stuck knife.
+    TemplateRef<Knife> knifeTemplate;
+    // Thrower per knife index; fire effects chosen by ranges of the index.
+    std::vector<TemplateRef<Gun>> gunTemplate;
+    std::vector<TemplateRef<Fire>> fireTemplate;
+    // Parent and position of the knives in the hand, the thrower and the fire effect.
+    ObjRef KnifeSpawnPoint;
+    TemplateRef<> AppleTemplate;
+    Ref<ui::Label> lblScore;
+    Ref<ui::Label> lblStage;
+    // The stage counter's icons; replaced by its own whenever it is rebuilt.
+    std::vector<Ref<ui::Image>> stageIcons;
+    Color stageIconActiveColor;
+    Color stageIconNormalColor;
+    std::vector<ClipRef> bossFightStartSounds;
+    std::vector<ClipRef> bossFightEndSounds;
+    // The continue offer and the game-over screens (their objects; the run end drives them).
+    ObjRef adsShowView;
+    Ref<ui::Image> adTimerImage;
+    Ref<ui::Label> adSocreLbl;
+    Ref<ui::Image> bgUp;
+    Ref<ui::Image> bgDown;
+    // Labels and counters of the play screen; hidden at a clash.
+    ObjRef playLayout;
+    ObjRef gameOverView;
+    ObjRef gameChallengeOverDialog;
+    Ref<ui::Label> gameOverSocreLbl;
+    Ref<ui::Label> gameOverStageLbl;
+    ObjRef newBestScore;
+    // Debug start: stage cLevel instead of 1.
+    int cLevel = 1;
+    bool isDebug = false;
+
+    // "Boss : " + boss name, shown on the stage label at a boss stage.
+    std::string currentBossName;
+    // Identifies the boss knife to unlock.
+    std::string bossName;
+    Ref<Circle> currentCircle;
+    // The knife waiting to be thrown.
+    Ref<Knife> currentKnife;
+    bool usedAdContinue = false;
+    Ref<Animator> anima;
+    Ref<Animator> fireAnima;
+    Ref<StageCounter> stageCounter;
+    // Stages per cycle: 5 in normal mode, the level's stage count in a challenge.
+    int totalStage = 5;
+    // Next stage description of a challenge level.
+    int idCircle = 0;
+    // The draw that chose the boss tier; also sets the boss experience.
+    float _randompercent = 0;
+    ObjRef fireBtn;
+    TemplateRef<> screenParticle;
+    TemplateRef<> expCircle;
+    int _totalSpawnKnife = 0;
+    bool doneWatchingAd = false;
+    // Index of the selected knife, taken when the controller is created.
+    int h = 0;
+    // Level data of a challenge run; none in normal mode.
+    std::optional<GameData> circleData;
+    // The target just cloned, or the boss cloned ahead of its stage.
+    ObjRef tempCircle;
+    // Knives made in advance for the current stage.
+    std::vector<Ref<Knife>> listTempKnives;
+    RoutineId currentShowingAdsPopup;
+
+    static void fields(Fields<GamePlayManager>& f);
+
+    int totalSpawnKnife() const { return _totalSpawnKnife; }
+    void setTotalSpawnKnife(int v) { _totalSpawnKnife = v; }
+
+    // Stage flow.
+    void startGame();
+    void setupGame();
+    void spawnCircle();
+    void NextLevel();
+    void UpdateLable();
+    Routine OnBossFightStart();
+    void OnBossFightEnd();
+    void ShowBossDefeated();
+    void ShowChallDefeated();
+    void ShowEnd();
+
+    // The hand: throw command, readying and making knives, thrower and fire effect.
+    void OnHitKnife();
+    void vGenerateKnife();
+    Knife* GetTempKnife();
+    Knife* SpawnTempKnife();
+    void OffTempKnife();
+    Gun* SpawnGun();
+    void SpawnFire();
+    Routine WaitAnim();
+
+    // Run end: the clash effect and the first step of the game over.
+    void PlayParticleGameOver();
+    void GameOver();
+
+    GameMode mode() const;
+    // The stage currently played is a boss stage.
+    bool isBossStage() const;
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+
+private:
+    void rebuildStageCounter(int count);
+    void placeTarget(const TemplateRef<Circle>& tmpl);
+    void playOneOf(const std::vector<ClipRef>& clips);
+    void subscribeRewardedVideo();
+
+    bool videoSubscribed_ = false;
+};
+
+// Fire entry for a knife index: 0 or below -> 2, 1..3 -> 0, 4..21 -> 1, 22 and above -> 2.
+int fireEntryForIndex(int h);
+// A random clip index of a list of `count` clips: 0 .. count - 2 (the last never when two or more).
+int drawSoundIndex(int count);
+// Experience of a beaten boss: 60 legendary (draw > 0.7), 40 rare (> 0.5), 20 common, times doubleXp.
+int bossExperience(float randompercent, int doubleXp);
+
+}  // namespace sw

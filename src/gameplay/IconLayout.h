@@ -1,0 +1,26 @@
+// Lays the active children of a counter out in a row or column, centred or from the first one;
+// the knife and stage counters add and remove icons and leave the placing to this.
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+
+namespace sw {
+
+class IconLayout : public Component {
+public:
+    // Offset from one icon to the next, in the object's local units (canvas units under a canvas).
+    Vec2 step{0, 40};
+    // Centre the row on the object; otherwise the first icon sits at the object's origin.
+    bool centered = false;
+
+    static void fields(Fields<IconLayout>& f);
+
+    // Places the children now (also done at the end of every frame).
+    void arrange();
+
+protected:
+    void onLateUpdate() override;
+};
+
+}  // namespace sw

@@ -1,0 +1,343 @@
+#include "gameplay/ThrowBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "gameplay/Circle.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/Knife.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Modules.h"
+#include "platform/runtime/SceneManager.h"
+#include "platform/scene/World.h"
+#include "profile/GameManager.h"
+
+namespace sw {
+
+namespace {
+// Seconds the bot looks at a finished run before it presses restart.
+constexpr double kRestartAfter = 2.5;
+// World units per second of a thrown knife (the impulse of 25 on a body of mass 1).
+constexpr float kKnifeSpeed = 25.0f;
+// From the press to the knife's first move, beyond the flight itself: the press is read in this
+// frame's input and the push acts from the next fixed step, while the angles read here are a frame
+// old; measured, the two cancel.
+constexpr float kLatency = 0.0f;
+// A knife readied less than this long ago is still rising into the hand.
+constexpr double kSettle = 0.25;
+// Seconds of turning the bot remembers, and the grid it compares them on.
+constexpr double kMemory = 12.0;
+constexpr double kGrid = 1.0 / 80.0;
+// Seconds of watching before a found rhythm is trusted.
+constexpr double kTrustAfter = 2.5;
+// The knife's last stretch below the rim (its length at 25 units/s), in seconds: stuck knives
+// must keep clear of the arrival point over all of it, not only at the moment it arrives.
+constexpr float kApproach = 0.05f;
+
+float wrap180(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+
+uint64_t splitmix(uint64_t& s) {
+    s += 0x9E3779B97F4A7C15ull;
+    uint64_t z = s;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Knives stuck in a target, as rim angles in its own frame (degrees, counter-clockwise from +x).
+void stuckAngles(const SceneObject& target, std::vector<float>& out) {
+    out.clear();
+    for (SceneObject* c : target.children()) {
+        if (c->tag != "Knife" || !c->activeSelf()) continue;
+        const Vec3 p = c->localPosition();
+        out.push_back(std::atan2(p.y, p.x) * kRad2Deg);
+    }
+}
+}  // namespace
+
+ThrowBot::ThrowBot(Kind kind, uint64_t seed) : kind_(kind), random_(seed) {}
+
+bool ThrowBot::knifeReady() const {
+    GamePlayManager* gpm = GamePlayManager::instance.get();
+    if (!gpm || GameManager::isGameOver) return false;
+    SceneObject* fire = gpm->fireBtn.get();
+    Knife* k = gpm->currentKnife.get();
+    return fire && fire->activeInHierarchy() && k && !k->isFire;
+}
+
+bool ThrowBot::knifeInFlight() const {
+    GamePlayManager* gpm = GamePlayManager::instance.get();
+    SceneObject* hand = gpm ? gpm->KnifeSpawnPoint.get() : nullptr;
+    if (!hand) return false;
+    for (SceneObject* c : hand->children())
+        if (Knife* k = c->getComponent<Knife>(); k && c->activeSelf() && k->isFire && !k->isHitted) return true;
+    return false;
+}
+
+void ThrowBot::track(Circle& target) {
+    SceneObject* o = target.gameObject();
+    if (tracked_.get() != o) {
+        tracked_ = o;
+        history_.clear();
+        period_ = 0;
+        framesSincePeriod_ = 0;
+        knownKnives_ = 0;
+    }
+    const double now = Time::time();
+    float angle = o->rotation();
+    if (!history_.empty()) {
+        if (now <= history_.back().t) return;
+        angle = history_.back().angle + wrap180(angle - history_.back().angle);
+    }
+    history_.push_back({now, angle});
+    if (now - history_.front().t > kMemory + 1.0) {
+        auto keep = std::lower_bound(history_.begin(), history_.end(), now - kMemory,
+                                     [](const Sample& s, double t) { return s.t < t; });
+        history_.erase(history_.begin(), keep);
+    }
+    if (++framesSincePeriod_ >= 10) {
+        framesSincePeriod_ = 0;
+        findPeriod();
+    }
+}
+
+float ThrowBot::angleAt(double t) const {
+    if (history_.empty()) return 0;
+    if (t <= history_.front().t) return history_.front().angle;
+    if (t >= history_.back().t) return history_.back().angle;
+    auto hi = std::lower_bound(history_.begin(), history_.end(), t, [](const Sample& s, double v) { return s.t < v; });
+    auto lo = hi - 1;
+    const double f = (t - lo->t) / (hi->t - lo->t);
+    return float(lo->angle + (hi->angle - lo->angle) * f);
+}
+
+void ThrowBot::findPeriod() {
+    period_ = 0;
+    if (history_.size() < 3) return;
+    const double t0 = history_.front().t;
+    const int n = int((history_.back().t - t0) / kGrid) + 1;
+    if (n < 60) return;
+    grid_.resize(size_t(n));
+    for (int j = 0; j < n; ++j) grid_[size_t(j)] = angleAt(t0 + j * kGrid);
+    auto vel = [this](int j) { return grid_[size_t(j) + 1] - grid_[size_t(j)]; };
+    // The shortest shift under which everything seen repeats, and seen at least once more.
+    for (int p = 8; p <= (n - 21) / 2; ++p) {
+        double diff = 0, mag = 0;
+        for (int j = p; j < n - 1; ++j) {
+            diff += std::abs(vel(j) - vel(j - p));
+            mag += std::abs(vel(j));
+        }
+        if (diff <= 0.03 * mag + 0.002 * (n - 1 - p)) {
+            // Constant turning so far matches every shift: trust a short period only after a
+            // while, when a change of step would have shown.
+            if ((n - 1) * kGrid >= std::max(2 * p * kGrid + 0.25, kTrustAfter)) period_ = p * kGrid;
+            return;
+        }
+    }
+}
+
+bool ThrowBot::replay(double from, float ahead, float& angle) const {
+    // What the target did over the same part of its rhythm, whole periods earlier.
+    const double back = std::max(1.0, std::ceil(ahead / period_)) * period_;
+    if (from - back < history_.front().t) return false;
+    angle = angleAt(from) + angleAt(from - back + ahead) - angleAt(from - back);
+    return true;
+}
+
+bool ThrowBot::foresee(float ahead, float& angle) const {
+    if (history_.size() < 3) return false;
+    const double now = history_.back().t;
+    if (period_ > 0) {
+        // Trust the rhythm only while it foretold the last moments right.
+        bool good = true;
+        for (int k = 0; k <= 24 && good; k += 6) {
+            const double at = now - k * kGrid;
+            float guess = 0;
+            good = replay(at - ahead, ahead, guess) && std::abs(guess - angleAt(at)) < 1.5f;
+        }
+        return good && replay(now, ahead, angle);
+    }
+    // Until the rhythm is known the bot only watches: a step may end at any moment.
+    return false;
+}
+
+void ThrowBot::noteLandings(Circle& target) {
+    SceneObject* o = target.gameObject();
+    int knives = 0;
+    SceneObject* newest = nullptr;
+    for (SceneObject* c : o->children())
+        if (c->tag == "Knife") {
+            ++knives;
+            newest = c;
+        }
+    if (knives > knownKnives_ && newest && tally_.knivesThrown > 0 && knownKnives_ > 0) {
+        const Vec3 p = newest->localPosition();
+        tally_.aimErrorSum += std::abs(wrap180(std::atan2(p.y, p.x) * kRad2Deg - lastForesight_));
+        ++tally_.aimSamples;
+    }
+    knownKnives_ = knives;
+}
+
+bool ThrowBot::smartWantsToThrow(Circle& target) {
+    SceneObject* o = target.gameObject();
+    // Still growing in: its rim is not where it will be.
+    if (std::abs(o->localScale().x - 0.7f) > 0.01f) return false;
+    GamePlayManager* gpm = GamePlayManager::instance.get();
+    SceneObject* hand = gpm ? gpm->KnifeSpawnPoint.get() : nullptr;
+    const auto* collider = o->getComponent<CircleCollider2D>();
+    if (!hand || !collider) return false;
+
+    const float radius = collider->radius * o->lossyScale().x;
+    const float distance = std::max(0.0f, o->position().y - radius - hand->position().y);
+    const float flight = distance / kKnifeSpeed + kLatency;
+    // The knife arrives at the bottom of the rim; in the target's frame that point is here, and it
+    // sweeps by the stuck knives over the knife's last stretch.
+    float sweep[3];
+    for (int i = 0; i < 3; ++i) {
+        float turned = 0;
+        if (!foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned)) return false;
+        sweep[i] = -90.0f - turned;
+    }
+    const float arrival = sweep[0];
+
+    static thread_local std::vector<float> stuck;
+    stuckAngles(*o, stuck);
+    lastForesight_ = arrival;
+    if (stuck.empty()) return true;
+    float clearance = 360;
+    for (float a : stuck)
+        for (float p : sweep) clearance = std::min(clearance, std::abs(wrap180(p - a)));
+    std::sort(stuck.begin(), stuck.end());
+    float widest = 0;
+    for (size_t i = 0; i < stuck.size(); ++i) {
+        const float next = i + 1 < stuck.size() ? stuck[i + 1] : stuck[0] + 360;
+        widest = std::max(widest, next - stuck[i]);
+    }
+    const float safe = kSafeClearance;
+    // Aim for the middle of the widest gap; settle for less the longer the knife waits.
+    const float waited = readySince_ < 0 ? 0.0f : float(Time::time() - readySince_ - kSettle);
+    const float aim = std::clamp(0.4f * widest, safe, 40.0f) * (1.0f - std::min(waited / 4.0f, 0.6f));
+    return clearance >= std::max(aim, safe);
+}
+
+void ThrowBot::press() {
+    input::injectKey(input::Key::Space, true);
+    releaseNext_ = true;
+    readySince_ = -1;
+    ++tally_.knivesThrown;
+}
+
+void ThrowBot::pollInput() {
+    if (releaseNext_) {
+        input::injectKey(input::Key::Space, false);
+        releaseNext_ = false;
+    }
+    if (apples0_ < 0) apples0_ = GameManager::Apple();
+    tally_.applesWon = GameManager::Apple() - apples0_;
+
+    const int stage = GameManager::Stage();
+    if (GamePlayManager::instance && !restarting_) {
+        if (stage > lastStage_ && lastStage_ > 0) {
+            tally_.stagesCleared += stage - lastStage_;
+            if (lastStage_ % 5 == 0) ++tally_.bossesBeaten;
+        }
+        lastStage_ = stage;
+        tally_.stageReached = std::max(tally_.stageReached, stage);
+    }
+
+    if (GameManager::isGameOver) {
+        if (restarting_) return;
+        if (overSince_ < 0) {
+            overSince_ = Time::time();
+            ++tally_.clashes;
+        } else if (Time::time() - overSince_ >= kRestartAfter && !scenes::loading()) {
+            // The restart button: the same scene again.
+            scenes::load("GameScene");
+            restarting_ = true;
+            overSince_ = -1;
+            lastStage_ = 0;
+            tracked_ = nullptr;
+            ++tally_.runs;
+        }
+        return;
+    }
+    overSince_ = -1;
+    restarting_ = false;
+
+    GamePlayManager* gpm = GamePlayManager::instance.get();
+    Circle* target = gpm ? gpm->currentCircle.get() : nullptr;
+    if (!target) return;
+    track(*target);
+    noteLandings(*target);
+    if (releaseNext_ || !knifeReady() || knifeInFlight()) return;
+    if (readySince_ < 0) readySince_ = Time::time();
+    if (Time::time() - readySince_ < kSettle) return;
+
+    if (kind_ == Kind::Random) {
+        if (Time::time() >= nextRandomThrow_) {
+            press();
+            nextRandomThrow_ = Time::time() + 0.15 + double(splitmix(random_) % 1000) / 1000.0;
+        }
+        return;
+    }
+    if (smartWantsToThrow(*target)) press();
+}
+
+std::string ThrowBot::summary() const {
+    std::string aim;
+    if (kind_ == Kind::Smart && tally_.aimSamples) {
+        char a[64];
+        std::snprintf(a, sizeof a, ", landing %.1f degrees from its aim on average", tally_.aimErrorSum / tally_.aimSamples);
+        aim = a;
+    }
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "bot %s: stage %d reached, %d stages cleared (%d bosses), %d knives thrown, %d apples, %d clash%s in %d run%s, "
+                  "%s",
+                  kind_ == Kind::Smart ? "smart" : "random", tally_.stageReached, tally_.stagesCleared, tally_.bossesBeaten,
+                  tally_.knivesThrown, tally_.applesWon, tally_.clashes, tally_.clashes == 1 ? "" : "es", tally_.runs,
+                  tally_.runs == 1 ? "" : "s", aim.c_str());
+    return line;
+}
+
+namespace {
+std::unique_ptr<ThrowBot> g_bot;
+
+const bool kBotModule = modules::add({
+    "bot",
+    900,
+    [](const LaunchOptions& opt) {
+        if (opt.bot.empty()) return true;
+        ThrowBot::Kind kind;
+        if (opt.bot == "smart") kind = ThrowBot::Kind::Smart;
+        else if (opt.bot == "random") kind = ThrowBot::Kind::Random;
+        else {
+            log::error("Unknown bot \"" + opt.bot + "\" (smart, random)");
+            return false;
+        }
+        g_bot = std::make_unique<ThrowBot>(kind, opt.seed + 1);
+        engine::addSystem(g_bot.get());
+        return true;
+    },
+    [] {
+        if (!g_bot) return;
+        std::printf("%s\n", g_bot->summary().c_str());
+        std::fflush(stdout);
+        engine::removeSystem(g_bot.get());
+        g_bot.reset();
+    },
+    {},
+});
+}  // namespace
+
+}  // namespace sw
