@@ -121,6 +121,11 @@ void ParticleSystem::play() {
     nextBurst_ = 0;
 }
 
+void ParticleSystem::playAt(Vec3 worldPos) {
+    if (gameObject()) gameObject()->setPosition(worldPos);
+    play();
+}
+
 void ParticleSystem::stop() { playing_ = false; }
 
 float ParticleSystem::randomIn(Vec2 r) {

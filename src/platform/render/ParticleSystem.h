@@ -100,6 +100,8 @@ public:
 
     // Restarts the effect from its beginning (bursts again); clears particles alive.
     void play();
+    // Moves the object to a world position and plays there.
+    void playAt(Vec3 worldPos);
     // Stops emitting; particles alive finish their lives.
     void stop();
     // Emits n particles now.

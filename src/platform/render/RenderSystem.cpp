@@ -95,7 +95,7 @@ public:
     int order() const override { return 1000; }
     void render() override { renderFrame(); }
     void endFrame() override {
-        if (!g.headless) window::present();
+        if (!g.headless && window::visible()) window::present();
     }
     void shutdown() override { setLastFrame({}); }
 };
@@ -167,7 +167,7 @@ void renderFrame() {
     setLastFrame(std::move(list));
     g.view = currentView();
     // Headless frames are only turned into pixels when someone asks for the picture.
-    if (g.started && !g.headless && g.renderer) g.renderer->draw(lastFrame(), g.view);
+    if (g.started && !g.headless && g.renderer && window::visible()) g.renderer->draw(lastFrame(), g.view);
 }
 
 bool captureFrame(Image& out) {

@@ -57,14 +57,56 @@ void bleedEdges(Image& img) {
         }
 }
 
+// SDL's software rasteriser loses precision on big textured triangles (the texture smears), and
+// its search for triangle pairs that make up a rectangle drops triangles that share only one
+// corner. So for it, triangles longer than this (output pixels) are cut into four, again and
+// again, and each triangle goes down on its own. The mapping is affine: the pieces draw exactly
+// the same picture. Hardware renderers take the whole batch as it is.
+constexpr float kMaxTriangleEdge = 192.0f;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto avg = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+    return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+            {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b), avg(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+float span(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return std::max(std::abs(a.position.x - b.position.x), std::abs(a.position.y - b.position.y));
+}
+
 struct Batch {
+    explicit Batch(bool software) : software(software) {}
+    bool software;
     std::vector<SDL_Vertex> v;
+    SDL_Vertex pending[3];
+    int count = 0;
+    // Vertices come in threes, each three a triangle.
     void add(const Affine& m, Vec2 local, Vec2 uv, SDL_Color c) {
         Vec2 p = m.apply(local);
-        v.push_back({{p.x, p.y}, c, {uv.x, uv.y}});
+        pending[count++] = {{p.x, p.y}, c, {uv.x, uv.y}};
+        if (count == 3) {
+            triangle(pending[0], pending[1], pending[2], 0);
+            count = 0;
+        }
+    }
+    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+        if (!software || depth >= 6 || std::max({span(a, b), span(b, c), span(c, a)}) <= kMaxTriangleEdge) {
+            v.insert(v.end(), {a, b, c});
+            return;
+        }
+        SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+        triangle(a, ab, ca, depth + 1);
+        triangle(ab, b, bc, depth + 1);
+        triangle(ca, bc, c, depth + 1);
+        triangle(ab, bc, ca, depth + 1);
     }
     void flush(SDL_Renderer* r, SDL_Texture* tex) {
-        if (!v.empty()) SDL_RenderGeometry(r, tex, v.data(), int(v.size()), nullptr, 0);
+        if (software) {
+            for (size_t i = 0; i + 2 < v.size(); i += 3) SDL_RenderGeometry(r, tex, v.data() + i, 3, nullptr, 0);
+        } else if (!v.empty()) {
+            SDL_RenderGeometry(r, tex, v.data(), int(v.size()), nullptr, 0);
+        }
         v.clear();
     }
 };
@@ -76,7 +118,10 @@ int spriteScaleFor(float outputPerPixel) {
     return std::clamp(s, 1, kMaxSpriteScale);
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() { clearTextures(); }
 
@@ -231,7 +276,7 @@ void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
     const Affine m = m0 * Affine{it.flipX ? -1.0f : 1.0f, 0, 0, it.flipY ? -1.0f : 1.0f, 0, 0};
     const Rect r{-it.pivot.x * it.size.x, -it.pivot.y * it.size.y, it.size.x, it.size.y};
     const SDL_Color c = toSdl(it.color);
-    Batch batch;
+    Batch batch(software_);
     const bool sliced = it.sliced && st && st->border &&
                         (it.fill.method == FillMethod::None || it.fill.method == FillMethod::Horizontal ||
                          it.fill.method == FillMethod::Vertical);
@@ -265,7 +310,7 @@ void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
 }
 
 void Renderer::drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color color, bool snap) {
-    Batch batch;
+    Batch batch(software_);
     SDL_Color c = toSdl(color);
     Affine mm = m;
     if (snap) {
@@ -350,7 +395,7 @@ void Renderer::drawRect(const RectItem& it, const Affine& m) {
     std::vector<Vec2> outer = geom::roundedRect(it.rect, it.cornerRadius, segs);
     std::vector<Vec2> in = geom::roundedRect(inner, innerRadius, segs);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    Batch batch;
+    Batch batch(software_);
     if (it.color.a > 0 && inner.w > 0 && inner.h > 0) {
         const std::vector<Vec2>& fillPoly = bw > 0 ? in : outer;
         const SDL_Color c = toSdl(it.color);

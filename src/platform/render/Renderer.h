@@ -72,6 +72,7 @@ private:
     void evictText();
 
     SDL_Renderer* sdl_;
+    bool software_ = false;  // SDL's software renderer (headless): see Batch in the .cpp
     std::map<std::string, SpriteTexture> sprites_;
     std::map<std::string, TextTexture> text_;
     int spriteUploads_ = 0;

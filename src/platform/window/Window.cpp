@@ -181,6 +181,10 @@ void pumpEvents() {
     }
 }
 
+bool visible() {
+    return g_window && !(SDL_GetWindowFlags(g_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
 void present() {
     if (g_renderer) SDL_RenderPresent(g_renderer);
 }

@@ -27,6 +27,8 @@ void outputSize(int& w, int& h);
 // Handles every pending event: SDL_QUIT asks device::requestQuit(), F11 toggles fullscreen,
 // size changes re-fit the letterbox; then hands each event to the handlers.
 void pumpEvents();
+// False while the window is minimised or hidden: nothing to draw for.
+bool visible();
 void present();
 
 void dispatch(const SDL_Event& e);

@@ -195,6 +195,29 @@ TEST_F(Frame, MagnifiedSpritesAreRasterisedSharp) {
     EXPECT_TRUE(near(px(img, 362, 640), 0, 0, 255, 12));
 }
 
+TEST_F(Frame, BigTexturedSpritesKeepTheirPicture) {
+    // Quarters in four colours, drawn nearly screen wide from a big texture: every quarter must
+    // stay in its place in both triangles of the quad.
+    put("Sprites/T/quarters", R"({"size": [512, 256], "layers": [
+        {"type": "rect", "box": [0, 0, 256, 128], "fill": "#ff0000"}, {"type": "rect", "box": [256, 0, 256, 128], "fill": "#00ff00"},
+        {"type": "rect", "box": [0, 128, 256, 128], "fill": "#0000ff"}, {"type": "rect", "box": [256, 128, 256, 128], "fill": "#ffffff"}]})");
+    screenItems([](render::DrawList& l) {
+        render::SpriteItem s;
+        s.sprite = "Sprites/T/quarters";
+        s.space = render::Space::Screen;
+        s.transform = Affine::trs({10, 300}, 0, {1, 1});
+        s.size = {700, 350};
+        s.pivot = {0, 0};
+        l.add(s);
+    });
+    Image img = frame();
+    struct Probe {
+        int x, y, r, g, b;
+    } probes[] = {{30, 630, 255, 0, 0}, {320, 480, 255, 0, 0}, {400, 630, 0, 255, 0}, {690, 480, 0, 255, 0},
+                  {30, 320, 0, 0, 255}, {320, 470, 0, 0, 255}, {400, 320, 255, 255, 255}, {690, 470, 255, 255, 255}};
+    for (const auto& p : probes) EXPECT_TRUE(near(px(img, p.x, p.y), p.r, p.g, p.b)) << p.x << "," << p.y;
+}
+
 TEST_F(Frame, ScreenshotIsAPngOfTheLastFrame) {
     sprite("Green", "Sprites/T/green", {0, 0, 0});
     engine::frame(1.0f / 80.0f);

@@ -74,14 +74,15 @@ TEST_F(Particles, ABurstLivesItsLifetimeThenTheObjectGoes) {
     EXPECT_EQ(world().find("Fx"), nullptr);
 }
 
-TEST_F(Particles, KeptWhenNotAskedToRemoveItselfAndCanPlayAgain) {
+TEST_F(Particles, KeptWhenNotAskedToRemoveItselfAndCanPlayAgainElsewhere) {
     Ref<ParticleSystem> ps = effect("Particles/Burst", false);
     run(1.0f);
     ASSERT_TRUE(ps);
     EXPECT_FALSE(ps->isAlive());
-    ps->play();
+    ps->playAt({-2, 1, 0});
     engine::frame(0.0125f);
-    EXPECT_EQ(ps->particleCount(), 12);
+    ASSERT_EQ(ps->particleCount(), 12);
+    EXPECT_LT((ps->particles()[0].pos - Vec2{-2, 1}).length(), 0.1f);
 }
 
 TEST_F(Particles, BurstsFireAtTheirTimes) {
