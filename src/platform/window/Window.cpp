@@ -155,29 +155,37 @@ void setFullscreen(bool on) {
 
 bool fullscreen() { return g_fullscreen; }
 
+namespace {
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: device::requestQuit(); break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!g_fullscreen);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refit();
+            break;
+        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (g_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pad)) == e.cdevice.which) {
+                SDL_GameControllerClose(g_pad);
+                g_pad = nullptr;
+            }
+            break;
+        default: break;
+    }
+    dispatch(e);
+}
+}  // namespace
+
 void pumpEvents() {
     if (!g_window) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: device::requestQuit(); break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!g_fullscreen);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    refit();
-                break;
-            case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (g_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pad)) == e.cdevice.which) {
-                    SDL_GameControllerClose(g_pad);
-                    g_pad = nullptr;
-                }
-                break;
-            default: break;
-        }
-        dispatch(e);
+    while (SDL_PollEvent(&e)) handle(e);
+    // A minimised game that may not run in the background sleeps on the event queue until it is
+    // restored (or asked to quit); the frame loop clamps the long frame that follows.
+    while (!visible() && !device::runInBackground() && !device::quitRequested()) {
+        if (SDL_WaitEventTimeout(&e, 250)) handle(e);
     }
 }
 
