@@ -194,7 +194,7 @@ Placement placementOf(const SceneObject& obj);
 int sortingLayerIndex(const std::string& name);
 
 // Preferred size of a text at a style, in the style's units: the width of the widest line and
-// the height of all lines. wrapWidth > 0 breaks lines at word boundaries to fit it. Works
+// the height of all lines (glyphs only: an outline adds its width on each side, a shadow its offset). wrapWidth > 0 breaks lines at word boundaries to fit it. Works
 // without a window (SDL_ttf only).
 Vec2 measureText(const std::string& text, const TextStyle& style, float wrapWidth = 0.0f);
 // The lines that a text breaks into (wrapWidth as measureText).

@@ -340,13 +340,15 @@ void Renderer::drawText(const TextItem& it, const Affine& m) {
             style.size = std::max(it.minSize, style.size - 1.0f);
         }
     }
-    const int px = int(std::lround(style.size * k));
+    // Glyphs are rendered at the output size (sharp), up to the font cache's largest size.
+    const int px = std::min(int(std::lround(style.size * k)), 512);
     if (px < 1) return;
     MeasureFont mf;
-    mf.font = fonts::get(style.font, std::min(px, 512));
+    mf.font = fonts::get(style.font, px);
     mf.pixelSize = px;
-    mf.scale = 1.0f / k;  // local units per output pixel
+    mf.scale = style.size / float(px);  // local units per glyph pixel
     if (!mf.font) return;
+    const float unit = mf.scale;
     const std::string fontName = style.font.empty() ? "regular" : style.font;
     std::vector<std::string> lines = wrapLines(mf, it.text, it.wrap ? it.box.w : 0.0f);
     const float lineStep = mf.lineHeight() * style.lineSpacing;
@@ -355,19 +357,19 @@ void Renderer::drawText(const TextItem& it, const Affine& m) {
     if (it.valign == VAlign::Middle) top = it.box.y + (it.box.h + blockH) * 0.5f;
     else if (it.valign == VAlign::Bottom) top = it.box.y + blockH;
     const bool snap = axisAligned(m);
-    const int outlinePx = style.outlineWidth > 0 ? std::max(1, int(std::lround(style.outlineWidth * k))) : 0;
-    const float ol = float(outlinePx) / k;
+    const int outlinePx = style.outlineWidth > 0 ? std::max(1, int(std::lround(style.outlineWidth / unit))) : 0;
+    const float ol = float(outlinePx) * unit;
     for (size_t i = 0; i < lines.size(); ++i, top -= lineStep) {
         const TextTexture* fill = textLine(fontName, px, 0, lines[i]);
         if (!fill) continue;
-        const float w = float(fill->w) / k, h = float(fill->h) / k;
+        const float w = float(fill->w) * unit, h = float(fill->h) * unit;
         float x = it.box.x;
         if (it.halign == HAlign::Center) x = it.box.x + (it.box.w - w) * 0.5f;
         else if (it.halign == HAlign::Right) x = it.box.x + it.box.w - w;
         const Rect glyphs{x, top - h, w, h};
         const TextTexture* outline = outlinePx ? textLine(fontName, px, outlinePx, lines[i]) : nullptr;
         // The outline picture is bigger by the outline on every side.
-        const Rect around = outline ? Rect{x - ol, top - float(outline->h) / k + ol, float(outline->w) / k, float(outline->h) / k} : glyphs;
+        const Rect around = outline ? Rect{x - ol, top - float(outline->h) * unit + ol, float(outline->w) * unit, float(outline->h) * unit} : glyphs;
         if (style.shadowColor.a > 0) {
             Color sc = style.shadowColor;
             sc.a *= style.color.a;
