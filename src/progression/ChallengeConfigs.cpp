@@ -1,6 +1,8 @@
 #include "progression/ChallengeConfigs.h"
 
 #include "collection/SavedDocument.h"
+#include "framework/BaseDialog.h"
+#include "gameplay/JoinGameHelper.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
@@ -10,14 +12,14 @@ namespace {
 const char* const kAsset = "Configs/ChallengeConfigs";
 const char* const kKey = "CHALLENGES";
 
-// Open seam: JoinGameHelper (the game mode of a run) builds the level data from the challenge
-// whose id matches and loads "GameScene" behind the loading screen. Until it lands, joining
-// only selects the challenge.
-void joinGameHelperChallenge(int id) { log::info("Challenge " + std::to_string(id) + " joined; no run starts yet"); }
-
-// Open seam: the list screen's hide step (ChallengeDialog.OnHideDialog) switches its object off at
-// once; until that screen lands, the object itself is switched off, which is the same.
-void hideListScreen(SceneObject& dialog) { dialog.setActive(false); }
+// The list screen's hide step: ChallengeDialog switches its object off at once. An object
+// without a dialog on it is switched off the same way.
+void hideListScreen(SceneObject& screen) {
+    if (BaseDialog* dialog = screen.getComponent<BaseDialog>())
+        dialog->OnHideDialog();
+    else
+        screen.setActive(false);
+}
 }  // namespace
 
 std::unique_ptr<ChallengeConfigs> ChallengeConfigs::_instance;
@@ -82,7 +84,8 @@ ChallengeConfig* ChallengeConfigs::GetChallengeConfig(int id) {
 
 void ChallengeConfigs::JoinChallenge(int id) {
     if (id >= 0 && size_t(id) < configs.size()) challengeSelected = &configs[size_t(id)];
-    joinGameHelperChallenge(id);
+    // Builds the level data from the entry whose id matches and loads "GameScene"; nothing for an unknown id.
+    JoinGameHelper::Instance()->JoinChallenge(id);
     OnHideChallengeDialog();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../collection/TempAssets.h"
+#include "framework/BaseDialog.h"
+#include "gameplay/JoinGameHelper.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/World.h"
@@ -120,21 +122,40 @@ TEST_F(Challenges, AnUnreadableDocumentIsLoggedWholeAndGivesTheFirstRunState) {
     }
 }
 
-TEST_F(Challenges, JoiningSelectsTheChallengeAndHidesBothListScreens) {
+// A list screen that records its hide step.
+struct ListScreen : BaseDialog {
+    int hides = 0;
+    void OnHideDialog() override {
+        ++hides;
+        gameObject()->setActive(false);
+    }
+};
+
+TEST_F(Challenges, JoiningStartsTheLevelInPlayAndHidesBothListScreens) {
     ChallengeConfigs& c = ChallengeConfigs::Instance();
     EXPECT_EQ(c.GetChallengeConfig(2), &c.configs[2]);
     EXPECT_EQ(c.GetChallengeConfig(3), nullptr);
 
     SceneObject* loaded = world().create("ChallengeDialog(Clone)");
+    ListScreen* screen = loaded->addComponent<ListScreen>();
     SceneObject* placed = world().create("ChallengeDialog");
     SceneObject* other = world().create("EndChallengeDialog");
-    c.JoinChallenge(1);
-    EXPECT_EQ(c.challengeSelected, &c.configs[1]);
+    c.JoinChallenge(2);
+    EXPECT_EQ(c.challengeSelected, &c.configs[2]);
+    JoinGameHelper* join = JoinGameHelper::Instance();
+    EXPECT_EQ(join->Mode, GameMode::Challenge);
+    ASSERT_TRUE(join->GameData);
+    EXPECT_EQ(join->GameData->config, &c.configs[2]);
+    ASSERT_EQ(join->GameData->circles.size(), 1u);
+    EXPECT_EQ(join->GameData->circles[0], &c.configs[2].challenges[1].circles[0]) << "one level cleared: the second level plays";
+    EXPECT_EQ(screen->hides, 1);
     EXPECT_FALSE(loaded->activeSelf());
     EXPECT_FALSE(placed->activeSelf());
     EXPECT_TRUE(other->activeSelf());
 
     c.JoinChallenge(7);
-    EXPECT_EQ(c.challengeSelected, &c.configs[1]) << "an id the catalogue lacks selects nothing";
+    EXPECT_EQ(c.challengeSelected, &c.configs[2]) << "an id the catalogue lacks selects nothing";
+    EXPECT_EQ(join->GameData->config, &c.configs[2]) << "and starts nothing";
     c.OnHideChallengeDialog();  // nothing open: nothing to find
+    EXPECT_EQ(screen->hides, 1);
 }
