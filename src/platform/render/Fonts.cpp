@@ -38,7 +38,16 @@ std::map<std::string, std::string>& files() {
     return f;
 }
 
-std::map<std::pair<std::string, int>, TTF_Font*> g_open;
+// Open fonts; closed when drawing stops or, at the latest, when the process ends.
+struct OpenFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    ~OpenFonts() {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+OpenFonts g_fonts;
+auto& g_open = g_fonts.fonts;
 std::set<std::string> g_failed;
 
 }  // namespace
