@@ -84,7 +84,14 @@ std::vector<std::string> list(const std::string& folder) {
     return out;
 }
 
+namespace {
+uint64_t g_generation = 1;
+}
+
+uint64_t generation() { return g_generation; }
+
 void clearCache() {
+    ++g_generation;
     s().cache.clear();
     s().failures.clear();
 }

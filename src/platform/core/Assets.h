@@ -1,6 +1,7 @@
 // Asset loader: maps asset paths ("GUIs/MessageBox") to JSON files under the asset root, cached.
 #pragma once
 #include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,7 @@ const nlohmann::json* json(const std::string& assetPath, std::string* error = nu
 // Every asset path under the root (or under a folder of it), sorted.
 std::vector<std::string> list(const std::string& folder = "");
 void clearCache();
+// Counts clearCache calls, so holders of parsed copies can tell theirs is stale.
+uint64_t generation();
 
 }  // namespace sw::assets

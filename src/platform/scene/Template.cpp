@@ -179,7 +179,8 @@ SceneObject* buildTree(const Json& node, SceneObject* parent, bool prototype, co
 
 Template* Template::load(const std::string& path, std::string* error) {
     auto& c = cache().items;
-    if (auto it = c.find(path); it != c.end()) return it->second.get();
+    auto it = c.find(path);
+    if (it != c.end() && it->second->gen_ == assets::generation()) return it->second.get();
     std::string err;
     const Json* doc = assets::json(path, &err);
     if (!doc) {
@@ -187,20 +188,30 @@ Template* Template::load(const std::string& path, std::string* error) {
         else log::error(err);
         return nullptr;
     }
-    auto* t = new Template(path, doc);
+    if (it != c.end()) {
+        // The asset cache was cleared: the same object takes the current text, so pointers held
+        // elsewhere stay valid.
+        Template* t = it->second.get();
+        t->doc_ = *doc;
+        t->gen_ = assets::generation();
+        if (SceneObject* p = t->prototype_.get()) World::get().destroyImmediate(p);
+        t->prototype_ = ObjRef();
+        return t;
+    }
+    auto* t = new Template(path, *doc, assets::generation());
     c.emplace(path, std::unique_ptr<Template>(t));
     return t;
 }
 
 SceneObject* Template::prototype() {
     if (SceneObject* p = prototype_.get()) return p;
-    SceneObject* p = buildTree(*doc_, nullptr, true, assets::fileFor(path_).string(), nullptr, true);
+    SceneObject* p = buildTree(doc_, nullptr, true, assets::fileFor(path_).string(), nullptr, true);
     prototype_ = ObjRef(p);
     return p;
 }
 
 SceneObject* Template::instantiate(SceneObject* parent, bool worldStays) {
-    SceneObject* o = buildTree(*doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
+    SceneObject* o = buildTree(doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
     if (!o) return nullptr;
     o->name += "(Clone)";
     if (parent) o->setParent(parent, worldStays);
@@ -209,7 +220,7 @@ SceneObject* Template::instantiate(SceneObject* parent, bool worldStays) {
 }
 
 SceneObject* Template::instantiate(Vec3 worldPos, float worldRotZ, SceneObject* parent) {
-    SceneObject* o = buildTree(*doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
+    SceneObject* o = buildTree(doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
     if (!o) return nullptr;
     o->name += "(Clone)";
     if (parent) o->setParent(parent, false);

@@ -5,6 +5,7 @@
 //   "children": [<node>, ...]}
 // or an instance of another template: {"template": "GUIs/Toast", <name/transform/active overrides>}.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     static Template* load(const std::string& path, std::string* error = nullptr);
 
     const std::string& path() const { return path_; }
-    const Json& doc() const { return *doc_; }
+    const Json& doc() const { return doc_; }
 
     // The authored tree, built once and never alive in a scene: read its components' fields.
     SceneObject* prototype();
@@ -34,9 +35,11 @@ public:
     static bool validate(const std::string& path, std::vector<std::string>& errors);
 
 private:
-    Template(std::string path, const Json* doc) : path_(std::move(path)), doc_(doc) {}
+    Template(std::string path, const Json& doc, uint64_t gen) : path_(std::move(path)), doc_(doc), gen_(gen) {}
     std::string path_;
-    const Json* doc_;
+    // Its own copy: the asset cache may be cleared while clones and prototypes still exist.
+    Json doc_;
+    uint64_t gen_;
     ObjRef prototype_;
 };
 

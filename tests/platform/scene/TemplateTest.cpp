@@ -83,3 +83,19 @@ TEST_F(Templates, ProblemsAreAllReportedAndNothingCrashes) {
     }
     EXPECT_EQ(Template::load("T/Absent"), nullptr);
 }
+
+TEST_F(Templates, ClearingTheAssetCacheKeepsHeldTemplatesValidAndTakesNewText) {
+    write("T/Inner", R"({"name": "Inner", "components": [{"type": "Probe", "hits": 1}]})");
+    write("T/Outer", R"({"name": "Outer", "children": [{"template": "T/Inner"}]})");
+    Template* outer = Template::load("T/Outer");
+    Template* inner = Template::load("T/Inner");
+    ASSERT_TRUE(outer && inner);
+    ASSERT_NE(outer->prototype(), nullptr);
+
+    write("T/Inner", R"({"name": "Inner", "components": [{"type": "Probe", "hits": 2}]})");
+    assets::clearCache();
+    SceneObject* clone = outer->instantiate();  // still built from its own copy
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(Template::load("T/Inner"), inner) << "the same object, refreshed";
+    EXPECT_EQ(inner->prototype()->getComponent<Probe>()->hits, 2);
+}
