@@ -391,10 +391,14 @@ void applyMass(BodyState& s) {
     b.GetMassData(&md);
     // A mass of zero or less (bad data) would make the body immovable or explode.
     const float m = s.rb->mass > 1e-4f ? s.rb->mass : 1e-4f;
-    if (b.GetFixtureList() && md.mass > 0 && md.I > 0) {
-        // Same shape of inertia, scaled to the authored mass.
-        md.I *= m / md.mass;
+    if (b.GetFixtureList() && md.mass > 0) {
+        // Same shape of inertia, scaled to the authored mass. Box2D wants the inertia about the
+        // body origin and asserts that the part about the centre stays positive; a thin collider
+        // far from the origin cancels out in floats, so that part gets a floor.
+        const float c2 = b2Dot(md.center, md.center);
+        const float aboutCentre = std::max((md.I - md.mass * c2) * (m / md.mass), 1e-4f * m);
         md.mass = m;
+        md.I = aboutCentre + m * c2;
     } else {
         md = {};
         md.mass = m;
