@@ -92,6 +92,12 @@ int fireEntryForIndex(int h) {
 
 int drawSoundIndex(int count) { return rnd::range(0, count - 1); }
 
+int normalTemplateIndex(int stage, int count) {
+    // A list shorter than the stages it should cover draws like the late stages.
+    if (stage > 50 || stage - 1 >= count) return rnd::range(11, count - 1);
+    return stage - 1;
+}
+
 // ---- life cycle ---------------------------------------------------------------------------
 
 void GamePlayManager::onCreate() {
@@ -235,8 +241,7 @@ void GamePlayManager::spawnCircle() {
         if (GameManager::Stage() % 5 != 0) {
             const int stage = GameManager::Stage();
             const int count = int(circleTemplates.size());
-            int index = stage - 1;
-            if (stage > 50 || index >= count) index = rnd::range(11, count - 1);
+            const int index = normalTemplateIndex(stage, count);
             if (index >= 0 && index < count) placeTarget(circleTemplates[size_t(index)]);
             else log::error("circleTemplates has no entry for stage " + std::to_string(stage));
         }
@@ -252,6 +257,9 @@ void GamePlayManager::rebuildStageCounter(int count) {
     if (StageCounter* sc = stageCounter.get()) {
         sc->SetCounter(count);
         stageIcons = sc->GetImageStages();
+        // Fresh icons come in the template's colours; show the stage on them at once rather than
+        // at the next score change.
+        UpdateLable();
     }
 }
 

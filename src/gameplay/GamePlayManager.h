@@ -160,6 +160,9 @@ private:
 int fireEntryForIndex(int h);
 // A random clip index of a list of `count` clips: 0 .. count - 2 (the last never when two or more).
 int drawSoundIndex(int count);
+// The entry of circleTemplates for a normal stage: Stage - 1 up to stage 50, then a draw from
+// 11 to count - 2 (the last entry is never drawn).
+int normalTemplateIndex(int stage, int count);
 // Experience of a beaten boss: 60 legendary (draw > 0.7), 40 rare (> 0.5), 20 common, times doubleXp.
 int bossExperience(float randompercent, int doubleXp);
 

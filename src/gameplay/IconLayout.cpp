@@ -4,7 +4,9 @@
 
 namespace sw {
 
-void IconLayout::fields(Fields<IconLayout>& f) { f.add("step", &IconLayout::step).add("centered", &IconLayout::centered); }
+void IconLayout::fields(Fields<IconLayout>& f) {
+    f.add("step", &IconLayout::step).add("centered", &IconLayout::centered).add("reverse", &IconLayout::reverse);
+}
 
 void IconLayout::onLateUpdate() { arrange(); }
 
@@ -17,7 +19,8 @@ void IconLayout::arrange() {
     int i = 0;
     for (SceneObject* c : self->children()) {
         if (!c->activeSelf() || c->isBeingRemoved()) continue;
-        const float k = first + float(i++);
+        const float k = first + float(reverse ? shown - 1 - i : i);
+        ++i;
         const Vec3 p = c->localPosition();
         if (p.x != step.x * k || p.y != step.y * k) c->setLocalPosition({step.x * k, step.y * k, p.z});
     }

@@ -13,6 +13,8 @@ public:
     Vec2 step{0, 40};
     // Centre the row on the object; otherwise the first icon sits at the object's origin.
     bool centered = false;
+    // Lay the last child at the origin and the first furthest along (a column spent from the top).
+    bool reverse = false;
 
     static void fields(Fields<IconLayout>& f);
 

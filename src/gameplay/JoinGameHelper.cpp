@@ -1,5 +1,6 @@
 #include "gameplay/JoinGameHelper.h"
 
+#include "framework/GeneralFunction.h"
 #include "profile/CUtils.h"
 #include "platform/core/Log.h"
 #include "progression/ChallengeConfigs.h"
@@ -29,7 +30,10 @@ bool JoinGameHelper::join(int challengeId) {
     if (!config) return false;
     GameData.emplace(*config);
     Mode = GameMode::Challenge;
-    CUtils::LoadScene("GameScene", true);
+    // Without the persistent object (a scene started on its own) the same change goes straight
+    // through the preference helpers' loader, which is what the object would call.
+    if (GeneralFunction* gf = GeneralFunction::intance.get()) gf->LoadSceneWithLoadingScreen("GameScene");
+    else CUtils::LoadScene("GameScene", true);
     return true;
 }
 
