@@ -302,8 +302,7 @@ std::string ThrowBot::summary() const {
     }
     char line[320];
     std::snprintf(line, sizeof line,
-                  "bot %s: stage %d reached, %d stages cleared (%d bosses), %d knives thrown, %d apples, %d clash%s in %d run%s, "
-                  "%s",
+                  "bot %s: stage %d reached, %d stages cleared (%d bosses), %d knives thrown, %d apples, %d clash%s in %d run%s%s",
                   kind_ == Kind::Smart ? "smart" : "random", tally_.stageReached, tally_.stagesCleared, tally_.bossesBeaten,
                   tally_.knivesThrown, tally_.applesWon, tally_.clashes, tally_.clashes == 1 ? "" : "es", tally_.runs,
                   tally_.runs == 1 ? "" : "s", aim.c_str());
