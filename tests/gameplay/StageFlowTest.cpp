@@ -5,6 +5,9 @@
 #include "gameplay/RunSeams.h"
 #include "gameplay/StageCounter.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Device.h"
 #include "platform/ui/Label.h"
@@ -182,8 +185,36 @@ TEST_F(Stages, TheAuthoredSceneHasEveryPartOfTheControllerAndEnoughTargets) {
     EXPECT_LE(knives(1), 6);
     EXPECT_GE(knives(48), 10);
     for (int s = 2; s <= 59; ++s) {
-        if (s % 5 != 0 && (s - 1) % 5 != 0) EXPECT_GE(knives(s), knives(s - 1)) << "stage " << s;
+        if (s % 5 == 0 || (s - 1) % 5 == 0) continue;
+        EXPECT_GE(knives(s), knives(s - 1)) << "stage " << s;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScene, TheFireButtonIsThePlayAreaBelowTheTargetAndThrowsOnATap) {
+    ui::install();
+    freeze();
+    clearRim();
+    frames(1);
+    const SceneObject* fire = gpm()->fireBtn.get();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec3 centre = target()->gameObject()->position();
+    const float radius = 1.19f * 0.7f;
+    // Below the target, left, middle and right: the fire button. On the target: not.
+    const Vec2 below = cam->worldToScreen({centre.x, centre.y - radius - 0.3f});
+    for (Vec2 p : {Vec2{40, 60}, Vec2{360, 300}, Vec2{680, below.y}}) {
+        SceneObject* hit = ui::hitAt(p);
+        EXPECT_EQ(hit, fire) << p.x << ", " << p.y;
+    }
+    EXPECT_NE(ui::hitAt(cam->worldToScreen(centre.xy())), fire);
+    // A tap throws the knife in the hand.
+    ui::tapAt({360, 300});
+    frames(2);
+    EXPECT_EQ(gpm()->totalSpawnKnife(), 1);
 }
 
 }  // namespace
