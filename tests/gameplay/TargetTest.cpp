@@ -205,7 +205,8 @@ TEST_F(Targets, PreStuckKnivesDoNotCountAndTheLastKnifeBreaksTheTarget) {
     EXPECT_NEAR(toSetup * swtest::kFrame, 0.3f, 1.5f * swtest::kFrame);
     EXPECT_FALSE(firstObj) << "the broken target went with its knives";
     ASSERT_NE(target(), nullptr);
-    EXPECT_NE(target(), first);
+    // The new target may reuse the old one's memory, so compare objects by handle, not address.
+    EXPECT_NE(ObjRef(target()->gameObject()), firstObj);
     EXPECT_EQ(gpm()->lblStage->text, "STAGE 2");
 }
 
