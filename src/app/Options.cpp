@@ -19,7 +19,8 @@ const char* usage() {
            "  --validate-assets    load and check every asset, print problems, exit 1 on any\n"
            "  --screenshot FILE    headless: write the last frame as PNG\n"
            "  --dump FILE          headless: write the last frame's scene state as JSON\n"
-           "  --bot NAME           headless: let a bot play (random, smart)\n";
+           "  --bot NAME           headless: let a bot play (random, smart)\n"
+           "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n";
 }
 
 namespace {
@@ -54,6 +55,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--screenshot") { if (!value(v)) return std::nullopt; o.screenshot = v; }
         else if (a == "--dump") { if (!value(v)) return std::nullopt; o.dump = v; }
         else if (a == "--bot") { if (!value(v)) return std::nullopt; o.bot = v; }
+        else if (a == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
         else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.frames) || o.frames < 0) { error = "bad frame count: " + std::string(v); return std::nullopt; }

@@ -12,6 +12,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/script/Script.h"
 #include "platform/store/Prefs.h"
 
 #ifndef SPINWOOD_VERSION
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     if (opt.version) {
         std::printf("spinwood %s\n", SPINWOOD_VERSION);
         return 0;
+    }
+    // A bad script is a bad command line: refused before anything starts.
+    if (!opt.script.empty() && !script::load(opt.script, error)) {
+        std::fprintf(stderr, "spinwood: %s\n", error.c_str());
+        return 2;
     }
     if (!opt.assetDir.empty()) assets::setRoot(opt.assetDir);
     if (!std::filesystem::is_directory(assets::root())) {

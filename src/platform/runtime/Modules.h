@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string screenshot;    // headless: write a PNG of the last frame here
     std::string dump;          // headless: write a JSON state dump of the last frame here
     std::string bot;           // headless: a bot that plays
+    std::string script;        // replay this input script (platform/script/Script.h)
 };
 
 struct Module {

@@ -1,0 +1,36 @@
+# The back key from a fresh start (loading scene, then "HomeScene"): one release shows the exit
+# toast; a second one within 3 s ends the game with exit code 0 before its frame limit; a second
+# one later only shows the toast again.
+include(${CMAKE_CURRENT_LIST_DIR}/dump_lookup.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(message "GameMaster(Clone)/Overlay/Toast/Message")
+
+file(WRITE ${WORK}/once.jsonl "# the home scene is up well before 2 s\n{\"at\": 2, \"key\": \"Escape\"}\n")
+run_game(0 --frames 240 --script ${WORK}/once.jsonl --dump ${WORK}/once.json --data-dir ${WORK}/data-once)
+file(READ ${WORK}/once.json dump)
+string(JSON scene GET "${dump}" scene)
+if(NOT scene STREQUAL "HomeScene")
+  message(FATAL_ERROR "expected the home scene, the dump says '${scene}'")
+endif()
+expect_field("${dump}" "${message}" text "Press again to exit game")
+expect_field("${dump}" "${message}" active ON)
+
+file(WRITE ${WORK}/twice.json "[{\"at\": 2, \"key\": \"Escape\"}, {\"after\": 1.5, \"key\": \"Escape\"}]")
+run_game(0 --frames 600 --script ${WORK}/twice.json --dump ${WORK}/twice.json.out --data-dir ${WORK}/data-twice)
+file(READ ${WORK}/twice.json.out dump)
+string(JSON frame GET "${dump}" frame)
+string(JSON time GET "${dump}" time)
+if(frame GREATER_EQUAL 600 OR time GREATER 3.6)
+  message(FATAL_ERROR "the second release at 3.5 s did not end the game: frame ${frame}, ${time} s")
+endif()
+
+file(WRITE ${WORK}/late.json "[{\"at\": 1, \"key\": \"Escape\"}, {\"after\": 3.5, \"key\": \"Escape\"}]")
+run_game(0 --frames 330 --script ${WORK}/late.json --dump ${WORK}/late.json.out --data-dir ${WORK}/data-late)
+file(READ ${WORK}/late.json.out dump)
+string(JSON frame GET "${dump}" frame)
+if(NOT frame EQUAL 330)
+  message(FATAL_ERROR "a release 3.5 s after the first ended the game at frame ${frame}")
+endif()
+expect_field("${dump}" "${message}" text "Press again to exit game")
+expect_field("${dump}" "${message}" active ON)
