@@ -1,0 +1,13 @@
+// The home screen's menu. Only the play button is wired so far: the collection, gift, power-up and
+// settings buttons come with the rest of the home screen.
+#pragma once
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+
+class MainMenu : public sw::Component {
+public:
+    static void fields(sw::Fields<MainMenu>&) {}
+
+    // Button sound, then the play scene behind the fader.
+    void OnPlayClick();
+};
