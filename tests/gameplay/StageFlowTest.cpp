@@ -76,7 +76,8 @@ TEST_F(Stages, EveryFifthStageIsABossAfterAnIntroAndThenANewCycle) {
     clearStage();
     EXPECT_EQ(GameManager::Stage(), 5);
     // The intro: the boss is picked and named at once, and set up two seconds later.
-    const std::set<std::string> tiers[3] = {{"Barrel", "Shield"}, {"Stone Wheel", "Cheese Wheel"}, {"Iron Gear", "Dragon Eye"}};
+    const std::set<std::string> tiers[3] = {
+        {"Barrel", "Shield", "Tree Stump"}, {"Stone Wheel", "Cheese Wheel", "Ship Wheel"}, {"Iron Gear", "Dragon Eye", "Golden Sun"}};
     const float r = gpm()->_randompercent;
     const int tier = r > 0.7f ? 2 : r > 0.5f ? 1 : 0;
     EXPECT_TRUE(tiers[tier].contains(gpm()->bossName)) << gpm()->bossName << " at " << r;
