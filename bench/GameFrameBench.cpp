@@ -1,6 +1,15 @@
 // Frame cost of a headless game scene played by the smart bot, against an empty scene stepped
-// the same way in the same run; and heap allocations per frame (global operator new counted).
+// the same way and against a bare Box2D world holding the scene's bodies and colliders, in the
+// same run; and heap allocations per frame (global operator new counted).
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <atomic>
 #include <cstring>
@@ -11,6 +20,10 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
@@ -88,14 +101,23 @@ void setDrawing(bool on) {
     else sw::engine::removeSystem(draw);
 }
 
-void gameScene(benchmark::State& state, bool drawing) {
+sw::ThrowBot& smartBot() {
     static sw::ThrowBot bot(sw::ThrowBot::Kind::Smart, 1);
+    return bot;
+}
+
+// Into steady play: a few stages with knives stuck, effects and the thrower running.
+void steadyGameScene() {
+    sw::engine::addSystem(&smartBot());
+    sw::scenes::loadNow("GameScene");
+    for (int i = 0; i < 80 * 20; ++i) sw::engine::frame(kFrame);
+}
+
+void gameScene(benchmark::State& state, bool drawing) {
+    sw::ThrowBot& bot = smartBot();
     measure(state, [drawing] {
         setDrawing(drawing);
-        sw::engine::addSystem(&bot);
-        sw::scenes::loadNow("GameScene");
-        // Into steady play: a few stages with knives stuck, effects and the thrower running.
-        for (int i = 0; i < 80 * 20; ++i) sw::engine::frame(kFrame);
+        steadyGameScene();
     });
     state.counters["stage"] = GameManager::Stage();
     state.counters["knives thrown"] = bot.tally().knivesThrown;
@@ -110,6 +132,156 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 void BM_GameSceneFrameNoDrawing(benchmark::State& state) { gameScene(state, false); }
 BENCHMARK(BM_GameSceneFrameNoDrawing)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 
+// The scene's live bodies and colliders copied into a world of its own: the same types, poses,
+// velocities, shapes and layer filters, stepped as the game steps its world (8 velocity and 3
+// position iterations). Kinematic followers keep their own velocity only: the baseline is the
+// solver's cost, not the game's motion.
+struct BareWorld {
+    b2World world{b2Vec2(0, -9.81f)};
+    int bodies = 0, fixtures = 0;
+};
+
+b2BodyType toB2(sw::BodyType t) {
+    switch (t) {
+        case sw::BodyType::Dynamic: return b2_dynamicBody;
+        case sw::BodyType::Kinematic: return b2_kinematicBody;
+        case sw::BodyType::Static: break;
+    }
+    return b2_staticBody;
+}
+
+void copyScene(BareWorld& bare) {
+    const sw::Vec2 g = sw::Physics2D::gravity();
+    bare.world.SetGravity(b2Vec2(g.x, g.y));
+    std::map<const sw::SceneObject*, b2Body*> hosts;
+    auto bodyFor = [&](const sw::SceneObject& o, const sw::Rigidbody2D* rb) {
+        auto [it, fresh] = hosts.try_emplace(&o, nullptr);
+        if (!fresh) return it->second;
+        b2BodyDef def;
+        def.type = rb ? toB2(rb->bodyType) : b2_kinematicBody;
+        def.position.Set(o.position().x, o.position().y);
+        def.angle = o.rotation() * sw::kDeg2Rad;
+        if (rb) {
+            def.linearVelocity.Set(rb->velocity.x, rb->velocity.y);
+            def.angularVelocity = rb->angularVelocity * sw::kDeg2Rad;
+            def.gravityScale = rb->gravityScale;
+            def.fixedRotation = rb->freezeRotation;
+            def.bullet = rb->bullet;
+        }
+        it->second = bare.world.CreateBody(&def);
+        ++bare.bodies;
+        return it->second;
+    };
+    std::vector<sw::Collider2D*> colliders;
+    sw::world().findObjectsOfType(colliders);
+    for (sw::Collider2D* c : colliders) {
+        if (!c->enabled()) continue;
+        const sw::SceneObject& o = *c->gameObject();
+        sw::Rigidbody2D* rb = c->attachedRigidbody();
+        const sw::SceneObject& hostObj = rb ? *rb->gameObject() : o;
+        b2Body* host = bodyFor(hostObj, rb);
+        // The collider's centre and turn in its host's frame; scale as the game reads it.
+        const sw::Vec3 scale = o.lossyScale();
+        const sw::Vec3 wp = o.position();
+        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+        const float turn = (o.rotation() - hostObj.rotation()) * sw::kDeg2Rad;
+        const sw::Vec2 off = {c->offset.x * scale.x, c->offset.y * scale.y};
+        const float ca = std::cos(o.rotation() * sw::kDeg2Rad), sa = std::sin(o.rotation() * sw::kDeg2Rad);
+        const b2Vec2 centre = host->GetLocalPoint(b2Vec2(wp.x + ca * off.x - sa * off.y, wp.y + sa * off.x + ca * off.y));
+        b2FixtureDef def;
+        def.density = 1;
+        def.friction = 0.4f;
+        def.isSensor = c->isTrigger;
+        def.filter.categoryBits = uint16_t(1u << (o.layer % 16));
+        def.filter.maskBits = 0;
+        for (int l = 0; l < 16; ++l)
+            if (sw::Physics2D::layersCollide(o.layer, l)) def.filter.maskBits |= uint16_t(1u << l);
+        b2PolygonShape box;
+        b2CircleShape circle;
+        if (auto* b = dynamic_cast<sw::BoxCollider2D*>(c)) {
+            const float hx = b->size.x * sx * 0.5f, hy = b->size.y * sy * 0.5f;
+            if (hx < 4 * b2_linearSlop || hy < 4 * b2_linearSlop) continue;
+            box.SetAsBox(hx, hy, centre, turn);
+            def.shape = &box;
+        } else if (auto* r = dynamic_cast<sw::CircleCollider2D*>(c)) {
+            circle.m_p = centre;
+            circle.m_radius = r->radius * std::max(sx, sy);
+            if (circle.m_radius < 4 * b2_linearSlop) continue;
+            def.shape = &circle;
+        } else {
+            continue;
+        }
+        host->CreateFixture(&def);
+        ++bare.fixtures;
+    }
+}
+
+// The same steady game scene as BM_GameSceneFrame; then only its bodies, in bare Box2D. The copy
+// is of the busiest frame of the next 10 s of play (most knives stuck, most pieces falling), so
+// the baseline is not flattered by a quiet moment between stages.
+void BM_BareBox2DSameBodies(benchmark::State& state) {
+    startHeadless();
+    sw::rnd::seed(1);
+    steadyGameScene();
+    std::unique_ptr<BareWorld> bare;
+    size_t busiest = 0;
+    std::vector<sw::Collider2D*> colliders;
+    for (int i = 0; i < 80 * 10; ++i) {
+        sw::engine::frame(kFrame);
+        colliders.clear();
+        sw::world().findObjectsOfType(colliders);
+        if (colliders.size() <= busiest) continue;
+        busiest = colliders.size();
+        bare = std::make_unique<BareWorld>();
+        copyScene(*bare);
+    }
+    sw::engine::removeSystem(&smartBot());
+    if (!bare) {
+        state.SkipWithError("no colliders in the game scene");
+        return;
+    }
+    for (auto _ : state) bare->world.Step(kFrame, 8, 3);
+    state.counters["bodies"] = bare->bodies;
+    state.counters["fixtures"] = bare->fixtures;
+}
+BENCHMARK(BM_BareBox2DSameBodies)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The console output plus the ratios of the game frame to its baselines, on the last lines.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) perIteration_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        // Names carry their settings ("BM_X/min_time:4.000"): matched up to the first slash.
+        auto time = [this](const std::string& name) {
+            for (auto& [n, t] : perIteration_)
+                if (n.substr(0, n.find('/')) == name) return t;
+            return 0.0;
+        };
+        auto ratio = [&](const char* a, const char* b) {
+            const double x = time(a), y = time(b);
+            if (x > 0 && y > 0) std::printf("%s / %s = %.1f\n", a, b, x / y);
+        };
+        ratio("BM_GameSceneFrame", "BM_BareBox2DSameBodies");
+        ratio("BM_GameSceneFrameNoDrawing", "BM_BareBox2DSameBodies");
+        ratio("BM_GameSceneFrame", "BM_EmptySceneFrame");
+    }
+
+private:
+    std::map<std::string, double> perIteration_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,8 +19,11 @@ const char* usage() {
            "  --validate-assets    load and check every asset, print problems, exit 1 on any\n"
            "  --screenshot FILE    headless: write the last frame as PNG\n"
            "  --dump FILE          headless: write the last frame's scene state as JSON\n"
-           "  --bot NAME           headless: let a bot play (random, smart)\n"
-           "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n";
+           "  --bot NAME           let a bot play (random, smart), in the window or headless\n"
+           "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n"
+           "  --start-stage N      start the game scene's runs at stage N (its debug start)\n"
+           "  --until-stage N      stop (exit 0) when the run reaches stage N\n"
+           "  --report FILE        write the run's figures as JSON at the end\n";
 }
 
 namespace {
@@ -56,6 +59,12 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--dump") { if (!value(v)) return std::nullopt; o.dump = v; }
         else if (a == "--bot") { if (!value(v)) return std::nullopt; o.bot = v; }
         else if (a == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
+        else if (a == "--report") { if (!value(v)) return std::nullopt; o.report = v; }
+        else if (a == "--start-stage" || a == "--until-stage") {
+            if (!value(v)) return std::nullopt;
+            int& stage = a == "--start-stage" ? o.startStage : o.untilStage;
+            if (!number(v, stage) || stage < 1) { error = "bad stage: " + std::string(v); return std::nullopt; }
+        }
         else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.frames) || o.frames < 0) { error = "bad frame count: " + std::string(v); return std::nullopt; }

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spinwood: %s\n%s", error.c_str(), app::usage());
         return 2;
     }
-    const app::Options& opt = *parsed;
+    app::Options& opt = *parsed;
     if (opt.help) {
         std::fputs(app::usage(), stdout);
         return 0;
@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spinwood: asset folder not found: %s\n", assets::root().c_str());
         return 2;
     }
-    rnd::seed(opt.seeded ? opt.seed : uint64_t(std::random_device{}()));
+    // An unseeded run draws its seed here, so that its report can name it.
+    if (!opt.seeded) opt.seed = uint64_t(std::random_device{}());
+    rnd::seed(opt.seed);
 
     if (opt.validateAssets) {
         app::Options quiet = opt;

@@ -156,6 +156,12 @@ void GamePlayManager::startGame() {
     GameManager::isGameOver = false;
     usedAdContinue = false;
     if (isDebug) GameManager::setStage(cLevel);
+    // A debug start at a boss stage has no boss cloned ahead by the stage before: draw one now,
+    // or the run would wait for a target forever.
+    if (isDebug && mode() == GameMode::Normal && isBossStage()) {
+        startRoutine(OnBossFightStart());
+        return;
+    }
     setupGame();
 }
 

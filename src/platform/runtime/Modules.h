@@ -24,6 +24,9 @@ struct LaunchOptions {
     std::string dump;          // headless: write a JSON state dump of the last frame here
     std::string bot;           // headless: a bot that plays
     std::string script;        // replay this input script (platform/script/Script.h)
+    int startStage = 0;        // the game scene's debug start at this stage; 0: none
+    int untilStage = 0;        // stop the run when this stage is reached; 0: none
+    std::string report;        // write the run's figures here as JSON at the end
 };
 
 struct Module {

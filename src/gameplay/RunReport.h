@@ -1,0 +1,76 @@
+// Watches a run for the command line: the debug start stage, the stop at a stage, and the figures
+// of the end-of-run report (--start-stage, --until-stage, --report).
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/System.h"
+#include "platform/scene/Component.h"
+
+namespace sw {
+
+class GamePlayManager;
+
+// The figures of a run, written as JSON in this order.
+struct RunFigures {
+    uint64_t seed = 0;
+    int64_t frames = 0;
+    double gameTime = 0;   // seconds of game time
+    double wallTime = 0;   // seconds on the wall clock since the run started
+    int stageReached = 0;  // the highest Stage seen
+    int score = 0;         // Score at the end of the run
+    int apples = 0;        // apples won in the run
+    int bossesBeaten = 0;
+    int clashes = 0;       // runs ended by a knife hitting a knife
+    int runs = 0;          // game scenes started (a restart is a new one)
+    bool endedInClash = false;
+
+    template <class F>
+    static void fields(F& f) {
+        f.add("seed", &RunFigures::seed)
+            .add("frames", &RunFigures::frames)
+            .add("gameTime", &RunFigures::gameTime)
+            .add("wallTime", &RunFigures::wallTime)
+            .add("stageReached", &RunFigures::stageReached)
+            .add("score", &RunFigures::score)
+            .add("apples", &RunFigures::apples)
+            .add("bossesBeaten", &RunFigures::bossesBeaten)
+            .add("clashes", &RunFigures::clashes)
+            .add("runs", &RunFigures::runs)
+            .add("endedInClash", &RunFigures::endedInClash);
+    }
+};
+
+class RunReport : public System {
+public:
+    // `startStage`, `untilStage`: 0 for none.
+    RunReport(uint64_t seed, int startStage, int untilStage);
+
+    const char* name() const override { return "RunReport"; }
+    // Before the bot (-10) and the input system: the stage is read as the last frame left it.
+    // The stop at a stage lets this one last frame run, so the bot sees the stage too.
+    int order() const override { return -20; }
+    void pollInput() override;
+
+    // The figures as of now.
+    RunFigures figures();
+    // The figures as JSON text; false (and a logged line) when the file cannot be written.
+    bool write(const std::string& path);
+
+private:
+    void observe();
+
+    int startStage_;
+    int untilStage_;
+    RunFigures figures_;
+    std::chrono::steady_clock::time_point started_;
+    // The controller the debug start was given to; a restart brings a new one.
+    Ref<GamePlayManager> controller_;
+    int apples0_ = -1;
+    int lastStage_ = 0;
+    bool lastWasBoss_ = false;
+    bool wasOver_ = false;
+};
+
+}  // namespace sw
