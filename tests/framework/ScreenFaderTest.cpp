@@ -38,7 +38,9 @@ TEST_F(ScreenFaderTest, AFadedChangeCoversLoadsAndUncovers) {
         fwtest::frames(1);
         // The trigger set at the load is taken on the animator's next step.
         if (loadFrame >= 0 && sw::Time::frameCount() == loadFrame + 1) stateAfterLoad = state();
-        if (loadedAt < 0) EXPECT_EQ(state(), "ScreenFader_Out");
+        if (loadedAt < 0) {
+            EXPECT_EQ(state(), "ScreenFader_Out");
+        }
         if (uncoveredAt < 0 && !covered()) uncoveredAt = sw::Time::time();
     }
     sw::scenes::removeLoadedListener(listener);
