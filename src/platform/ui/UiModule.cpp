@@ -27,6 +27,9 @@ public:
     void pollInput() override {
         for (const input::PointerEvent& e : input::pointerEvents()) processPointer(int(e.phase), e.position);
     }
+    // Before the draw system (1000): the scene has settled, so the next walk is taken afresh and
+    // then shared by the sprites placed under canvases and the controls' own drawing.
+    void render() override;
     void shutdown() override;
 };
 
@@ -63,8 +66,9 @@ const FrameCache& currentFrame() {
     return g_cache;
 }
 
+void UiEventSystem::render() { g_cache.frame = -1; }
+
 void submit(render::DrawList& out) {
-    g_cache.frame = -1;  // the scene has settled since any earlier walk of this frame
     for (const UiBatch& b : currentFrame().walk.batches)
         for (const UiNode& n : b.nodes) {
             if (!n.graphic || !n.drawGraphic || !n.graphic->isLive()) continue;
