@@ -2,6 +2,8 @@
 // loading scene, the back key on the home screen, the message box template, the faded change.
 #include <gtest/gtest.h>
 
+#include "../support/RealScenes.h"
+
 #include "framework/BaseScene.h"
 #include "framework/GameMaster.h"
 #include "framework/GeneralFunction.h"
@@ -23,25 +25,14 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-void runFor(double seconds) {
-    double end = sw::Time::time() + seconds;
-    while (sw::Time::time() + 1e-9 < end) sw::engine::frame(kDt);
-}
+using swtest::runFor;
+constexpr float kDt = swtest::kSceneDt;
 
 struct AuthoredScenes : ::testing::Test {
     void SetUp() override {
-        sw::log::setQuiet(true);
-        sw::engine::reset();
-        sw::setPrefs(sw::makeMemoryPrefs());
-        sw::input::reset();
-        sw::input::installSystem();
+        swtest::freshEngine();
     }
-    void TearDown() override {
-        sw::input::reset();
-        sw::engine::reset();
-    }
+    void TearDown() override { swtest::stopEngine(); }
     static void releaseBack() {
         sw::input::injectKey(sw::input::Key::Escape, true);
         sw::engine::frame(kDt);

@@ -1,6 +1,7 @@
 // From the home screen into a run and, once the run ends, into the next one, on the game's assets.
 #include <gtest/gtest.h>
 
+#include "../support/RealScenes.h"
 #include "gameplay/GamePlayManager.h"
 #include "outcome/RunEndFallback.h"
 #include "gameplay/RunSeams.h"
@@ -16,20 +17,11 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-void runFor(double seconds) {
-    double end = sw::Time::time() + seconds;
-    while (sw::Time::time() + 1e-9 < end) sw::engine::frame(kDt);
-}
+using swtest::runFor;
 
 struct PlayFlow : ::testing::Test {
     void SetUp() override {
-        sw::log::setQuiet(true);
-        sw::engine::reset();
-        sw::setPrefs(sw::makeMemoryPrefs());
-        sw::input::reset();
-        sw::input::installSystem();
+        swtest::freshEngine();
         sw::ui::install();
         ASSERT_TRUE(sw::scenes::loadNow(sw::scenes::firstScene()));
         runFor(0.5);
@@ -37,8 +29,7 @@ struct PlayFlow : ::testing::Test {
     }
     void TearDown() override {
         sw::RunSeams::continueGameOver = nullptr;
-        sw::input::reset();
-        sw::engine::reset();
+        swtest::stopEngine();
     }
 };
 
