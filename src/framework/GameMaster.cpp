@@ -2,7 +2,9 @@
 
 #include "framework/Persistence.h"
 
-sw::Ref<GameMaster> GameMaster::instance;
+namespace sw {
+
+Ref<GameMaster> GameMaster::instance;
 
 void GameMaster::onCreate() {
     if (!instance) {
@@ -14,3 +16,5 @@ void GameMaster::onCreate() {
 }
 
 SW_REGISTER_COMPONENT(GameMaster);
+
+}  // namespace sw
