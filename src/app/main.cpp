@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     run.maxFrames = opt.frames;
     run.maxSeconds = opt.seconds;
     int code = engine::run(run);
-    if (opt.headless && !modules::writeArtefacts(opt)) code = code ? code : 1;
+    // A window's screenshot is the window as drawn, letterbox bars included.
+    if (!modules::writeArtefacts(opt)) code = code ? code : 1;
     modules::stopAll();
     return code;
 }
