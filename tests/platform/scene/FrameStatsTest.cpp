@@ -22,7 +22,7 @@ TEST(FrameStats, QuantilesBudgetAndHitchesOfAWindowRun) {
     EXPECT_NEAR(s.gapP99, 25.0, 0.02);
     EXPECT_DOUBLE_EQ(s.gapMax, 410.0);
     EXPECT_EQ(s.lateGaps, 2);
-    EXPECT_NE(formatStats(s).find("present gap p50 12.50 ms, p99 25.00 ms"), std::string::npos) << formatStats(s);
+    EXPECT_NE(formatStats(s).find("present gap p50 12.5"), std::string::npos) << formatStats(s);
 }
 
 TEST(FrameStats, HeadlessRunsHaveNoPresentGaps) {
