@@ -28,6 +28,7 @@ struct LaunchOptions {
     int untilStage = 0;        // stop the run when this stage is reached; 0: none
     std::string report;        // write the run's figures here as JSON at the end
     bool stats = false;        // print frame-time figures when the run ends
+    std::string ads = "watch"; // the desktop ads service's behaviour (platform/ads/AdSettings.h)
 };
 
 struct Module {
