@@ -26,7 +26,8 @@ const char* usage() {
            "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n"
            "  --start-stage N      start the game scene's runs at stage N (its debug start)\n"
            "  --until-stage N      stop (exit 0) when the run reaches stage N\n"
-           "  --report FILE        write the run's figures as JSON at the end\n";
+           "  --report FILE        write the run's figures as JSON at the end\n"
+           "  --stats              print frame-time p50/p99/max and frames over budget at the end\n";
 }
 
 namespace {
@@ -55,6 +56,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--validate-assets") o.validateAssets = true;
+        else if (a == "--stats") o.stats = true;
         else if (a == "--scene") { if (!value(v)) return std::nullopt; o.scene = v; }
         else if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; }
         else if (a == "--assets") { if (!value(v)) return std::nullopt; o.assetDir = v; }
