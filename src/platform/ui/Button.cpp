@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Focus.h"
 
 namespace sw::ui {
 
@@ -51,7 +52,7 @@ void Button::onPointerClick(const PointerEventData&) {
 void Button::onUpdate() {
     Selectable::onUpdate();
     for (const std::string& name : keys)
-        if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
+        if (auto k = input::keyFromName(name); k && input::keyDown(*k) && !focusTakesKey(*k)) {
             click();
             break;
         }

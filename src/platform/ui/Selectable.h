@@ -58,6 +58,8 @@ public:
     float visualScale() const { return scale_; }
     // The graphic that shows the look: targetGraphic, or the Graphic on this object.
     Graphic* lookGraphic() const;
+    // What a tap on it does, for a gamepad or key pressing the focused control (ui/Focus.h).
+    virtual void submit() {}
 
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;

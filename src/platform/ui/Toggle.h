@@ -28,6 +28,7 @@ public:
     void setIsOnWithoutNotify(bool on);
 
     void onPointerClick(const PointerEventData& e) override;
+    void submit() override;
 
 protected:
     void onCreate() override;
