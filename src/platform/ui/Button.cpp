@@ -51,8 +51,11 @@ void Button::onPointerClick(const PointerEventData&) {
 
 void Button::onUpdate() {
     Selectable::onUpdate();
+    // Enter, Space or PadA of this frame may already have pressed the focused control.
+    bool taken = focusTookKeyPress();
     for (const std::string& name : keys)
-        if (auto k = input::keyFromName(name); k && input::keyDown(*k) && !focusTakesKey(*k)) {
+        if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
+            if (taken && (*k == input::Key::Enter || *k == input::Key::Space || *k == input::Key::PadA)) continue;
             click();
             break;
         }

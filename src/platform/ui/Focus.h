@@ -1,45 +1,46 @@
-// The focused control: moving between the controls on screen and pressing one without a pointer
-// (a gamepad's D-pad, stick and A button, the arrow keys, Tab and Enter).
+// Keyboard (and gamepad) focus over the controls: Tab and the arrow keys (a pad's D-pad and stick)
+// move it, Enter and Space (a pad's A) press the focused control as a tap would.
 //
-// Focusable are the buttons and toggles a player could tap right now: interactable, visible (their
-// look graphic not fully transparent, no fade group hiding them) and not covered at their centre.
-// Nothing has the focus until a direction is pressed, and a pointer press takes it away again, so
-// mouse and touch players never see it. The focus ring is drawn over everything.
-//
-// The focus navigator (part of the ui module, right after the pointer events) reads this frame's
-// keys: Up/Down/Left/Right and PadUp/PadDown/PadLeft/PadRight move, Tab goes to the next control in
-// reading order, Enter and PadA press the focused control. While a control has the focus, those
-// confirm keys are its alone: a button that lists them among its keys does not click as well.
+// Only controls a player could tap right now take the focus: interactable, on screen and not
+// covered at their centre (an open dialog's backdrop covers the screen behind it, so the focus
+// stays inside the dialog). Nothing is focused until a move asks for it; a pointer press hides
+// the focus again. The focused control is outlined by a pulsing ring drawn above every canvas.
 #pragma once
-#include <vector>
-
-#include "platform/input/Keys.h"
-
-namespace sw {
-class SceneObject;
-}
+#include "platform/render/DrawList.h"
 
 namespace sw::ui {
 
-enum class FocusMove { Up, Down, Left, Right, Next, Previous };
+class Selectable;
 
-// The focused control while it is still focusable, else none.
-SceneObject* focused();
-// Gives the focus to a control (none clears it); false when it is not focusable now.
-bool setFocus(SceneObject* control);
-void clearFocus();
-// Moves to the nearest focusable control in that direction on screen (Next/Previous: reading
-// order, top to bottom then left to right, wrapping). With no focus yet it takes the first
-// control in reading order (the last for Up and Previous). Returns whether the focus changed.
+enum class FocusMove {
+    Next,      // reading order: top row first, left to right; wraps around
+    Previous,  // the other way round
+    Left,
+    Right,
+    Up,
+    Down,
+};
+
+// Moves the focus; with nothing focused (or the focused control gone or covered) any move takes
+// the first control in reading order. False when no control can take the focus, or when there is
+// none in that direction (the focus then stays).
 bool moveFocus(FocusMove move);
-// Presses the focused control as a tap would (a button clicks, a toggle flips); false with no focus.
+// Presses the focused control (a button clicks, a toggle flips). False when nothing usable is
+// focused.
 bool pressFocused();
-// Every focusable control now, in reading order.
-std::vector<SceneObject*> focusableControls();
-// Whether this key, this frame, belongs to the focused control (a confirm key while one has it).
-bool focusTakesKey(input::Key k);
+// The focused control while it can still take the focus, else none.
+Selectable* focused();
+void setFocus(Selectable* control);
+void clearFocus();
 
-// The navigator in the frame loop and the ring's draw source (the ui module's install does it).
+// The screen rectangle the focus ring outlines (design pixels), false when nothing is focused.
+bool focusRect(render::Rect& out);
+
+// Whether the focus system pressed a control with this frame's Enter, Space or PadA; the buttons
+// that answer those keys themselves leave the keystroke to it then.
+bool focusTookKeyPress();
+
+// Adds the focus keys to the frame loop and the ring to the drawing (the ui module does it).
 void installFocus();
 void uninstallFocus();
 

@@ -58,7 +58,7 @@ public:
     float visualScale() const { return scale_; }
     // The graphic that shows the look: targetGraphic, or the Graphic on this object.
     Graphic* lookGraphic() const;
-    // What a tap on it does, for a gamepad or key pressing the focused control (ui/Focus.h).
+    // What a tap does (a button clicks, a toggle flips); the keyboard focus presses through it.
     virtual void submit() {}
 
     void onPointerDown(const PointerEventData& e) override;

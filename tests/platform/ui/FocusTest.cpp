@@ -1,151 +1,148 @@
-// Moving the focus between controls and pressing the focused one, by keys and gamepad keys.
+// Keyboard focus: reading order, arrow moves, pressing with Enter and Space, covered controls.
 #include "UiFixture.h"
-#include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Focus.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
 using namespace sw;
 using namespace sw::ui;
-using input::Key;
 using swtest::canvas;
 
 namespace {
-
-// A 120 x 80 control at canvas point (x, y) (screen = canvas + (360, 640)).
-std::string control(const std::string& name, float x, float y, const std::string& type = "Button",
-                    const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" +
-           std::to_string(x) + "," + std::to_string(y) + R"(], "sizeDelta": [120, 80]}, {"type": "Image")" + extra +
-           R"(}, {"type": ")" + type + R"("}]})";
-}
-
-// A 2 x 2 grid of buttons, a toggle below, an invisible button (a transparent fire area) and a
-// disabled one.
 struct Focus : swtest::UiTest {
-    void SetUp() override {
-        UiTest::SetUp();
-        build(canvas("Menu", control("TopLeft", -150, 200) + "," + control("TopRight", 150, 200) + "," +
-                                 control("BottomLeft", -150, 0) + "," + control("BottomRight", 150, 0) + "," +
-                                 control("Sound", 0, -200, "Toggle") + "," +
-                                 control("Glass", 0, -500, "Button", R"(, "color": "#00000000")") + "," +
-                                 control("Off", 300, -400)));
-        get<Button>("Menu/Off")->interactable = false;
-        for (const char* name : {"TopLeft", "TopRight", "BottomLeft", "BottomRight"})
-            get<Button>(std::string("Menu/") + name)->onClick.add([this, name] { clicks.push_back(name); });
-        frame();
-    }
-    static std::string focusName() {
-        SceneObject* o = focused();
-        return o ? o->name : "";
-    }
-    static void press(Key k) {
+    static void press(input::Key k) {
         input::injectKey(k, true);
         input::injectKey(k, false);
         frame();
     }
-    std::vector<std::string> clicks;
+    std::string focusedName() {
+        Selectable* s = focused();
+        return s ? s->gameObject()->name : "none";
+    }
 };
 
-}  // namespace
-
-TEST_F(Focus, OnlyVisibleUsableUncoveredControlsTakeTheFocusInReadingOrder) {
-    std::vector<std::string> names;
-    for (SceneObject* o : focusableControls()) names.push_back(o->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"TopLeft", "TopRight", "BottomLeft", "BottomRight", "Sound"}))
-        << "the transparent and the disabled buttons are left out";
-    EXPECT_FALSE(setFocus(find("Menu/Off")));
-    EXPECT_EQ(focused(), nullptr);
-
-    // A panel over the grid hides what it covers.
-    build(canvas("Panel", control("Ok", 0, 100), 5));
-    find("Panel/Ok")->getComponent<RectTransform>()->setSizeDelta({720, 400});
-    frame();
-    names.clear();
-    for (SceneObject* o : focusableControls()) names.push_back(o->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Ok", "Sound"}));
+std::string button(const std::string& name, float x, float y, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) +
+           R"(], "sizeDelta": [160, 100]}, {"type": "Image"}, {"type": "Button")" + extra + "}]}";
 }
 
-TEST_F(Focus, DirectionsGoToTheNearestControlThatWayAndStopAtTheEdge) {
+// A grid of four buttons, a fifth below them and a toggle at the bottom:
+//   A B
+//   C D
+//    E
+//    T
+std::string grid() {
+    return button("A", -120, 300) + "," + button("B", 120, 310) + "," + button("C", -120, 100) + "," +
+           button("D", 120, 100) + "," + button("E", 0, -100) + "," +
+           R"({"name": "T", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [120, 60]},
+               {"type": "Image"}, {"type": "Toggle", "isOn": false}]})";
+}
+}  // namespace
+
+TEST_F(Focus, TabWalksTheControlsInReadingOrderAndSkipsTheUnusableOnes) {
+    build(canvas("Canvas", grid()));
+    get<Button>("Canvas/D")->setInteractable(false);
+    frame();
+    EXPECT_EQ(focusedName(), "none") << "nothing is focused before a key asks";
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6; ++i) {
+        press(input::Key::Tab);
+        seen.push_back(focusedName());
+    }
+    // B sits 10 px higher than A but in the same row; D cannot be pressed.
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "E", "T", "A"}));
+    EXPECT_TRUE(moveFocus(FocusMove::Previous));
+    EXPECT_EQ(focusedName(), "T") << "backwards wraps too";
+}
+
+TEST_F(Focus, ArrowsMoveToTheNearestControlThatWayAndStopAtTheEdge) {
+    build(canvas("Canvas", grid()));
+    frame();
+    press(input::Key::Down);
+    EXPECT_EQ(focusedName(), "A") << "the first move takes the first control";
     struct Step {
-        Key key;
-        const char* expect;
+        input::Key key;
+        const char* expected;
     };
-    // Nothing is focused at first: the first direction picks the first control.
-    const Step steps[] = {{Key::PadRight, "TopLeft"}, {Key::PadRight, "TopRight"}, {Key::Right, "TopRight"},
-                          {Key::PadDown, "BottomRight"}, {Key::Down, "Sound"}, {Key::PadDown, "Sound"},
-                          {Key::PadUp, "BottomLeft"}, {Key::Up, "TopLeft"},   {Key::PadLeft, "TopLeft"},
-                          {Key::Tab, "TopRight"},       {Key::Tab, "BottomLeft"}};
+    const Step steps[] = {{input::Key::Right, "B"}, {input::Key::Down, "D"}, {input::Key::Left, "C"},
+                          {input::Key::Down, "E"},  {input::Key::Down, "T"}, {input::Key::Down, "T"},
+                          {input::Key::Up, "E"},    {input::Key::Up, "C"},   {input::Key::Left, "C"}};
     for (const Step& s : steps) {
         press(s.key);
-        EXPECT_EQ(focusName(), s.expect) << "after " << input::keyName(s.key);
+        EXPECT_EQ(focusedName(), s.expected) << input::keyName(s.key);
     }
 }
 
-TEST_F(Focus, ConfirmPressesTheFocusedControlOnlyAndAPointerPressDropsTheFocus) {
-    press(Key::PadA);
-    EXPECT_TRUE(clicks.empty()) << "no focus, nothing pressed";
-
-    press(Key::PadDown);
-    press(Key::PadRight);
-    ASSERT_EQ(focusName(), "TopRight");
-    press(Key::PadA);
-    press(Key::Enter);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"TopRight", "TopRight"}));
-
-    setFocus(find("Menu/Sound"));
-    auto* sound = get<Toggle>("Menu/Sound");
-    const bool was = sound->isOn();
-    press(Key::PadA);
-    EXPECT_EQ(sound->isOn(), !was) << "a focused toggle flips";
-
-    down({10, 10});
+TEST_F(Focus, EnterAndSpacePressTheFocusedControlOnly) {
+    build(canvas("Canvas", grid() + "," + button("Fire", 0, -520, R"(, "keys": ["Space"])")));
+    int a = 0, fire = 0;
+    get<Button>("Canvas/A")->onClick.add([&] { ++a; });
+    get<Button>("Canvas/Fire")->onClick.add([&] { ++fire; });
+    std::vector<bool> changes;
+    get<Toggle>("Canvas/T")->onValueChanged.add([&](bool on) { changes.push_back(on); });
     frame();
-    EXPECT_EQ(focused(), nullptr) << "the mouse takes over";
-    up({10, 10});
+
+    press(input::Key::Space);
+    EXPECT_EQ(fire, 1) << "with nothing focused the key-bound button answers";
+    press(input::Key::Tab);
+    press(input::Key::Enter);
+    EXPECT_EQ(a, 1);
+    press(input::Key::Space);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(fire, 1) << "the focused control took the keystroke";
+
+    setFocus(get<Toggle>("Canvas/T"));
+    press(input::Key::Space);
+    press(input::Key::Enter);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false})) << "a focused toggle flips as on a tap";
+
+    down({360, 900});
+    up({360, 900});
     frame();
+    EXPECT_EQ(focusedName(), "none") << "a pointer press hides the focus";
+    render::Rect r;
+    EXPECT_FALSE(focusRect(r));
 }
 
-TEST_F(Focus, AButtonKeyWaitsWhileAnotherControlHasTheFocus) {
-    // The invisible fire area answers Enter and the pad's A itself, like the game's fire button.
-    int fired = 0;
-    auto* glass = get<Button>("Menu/Glass");
-    glass->keys = {"Enter", "PadA", "Space"};
-    glass->onClick.add([&] { ++fired; });
-    press(Key::PadA);
-    EXPECT_EQ(fired, 1) << "with no focus the key is the button's";
-
-    press(Key::PadDown);
-    press(Key::PadA);
-    press(Key::Space);
-    EXPECT_EQ(fired, 2) << "only Space, not the confirm key, reaches it while a control is focused";
-    EXPECT_EQ(clicks, (std::vector<std::string>{"TopLeft"}));
-
-    // The focused control goes away (a dialog closes): the key is the button's again.
-    find("Menu/TopLeft")->setActive(false);
-    press(Key::PadA);
-    EXPECT_EQ(fired, 3);
+TEST_F(Focus, ACoveringPanelKeepsTheFocusOnItsOwnControls) {
+    build(canvas("Canvas", grid()));
+    frame();
+    setFocus(get<Button>("Canvas/A"));
+    ASSERT_EQ(focusedName(), "A");
+    // A dialog with a full-screen backdrop and two buttons of its own.
+    build(canvas("Dialog", R"({"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image"}]},)" +
+                               button("Yes", -120, 0) + "," + button("No", 120, 0), 10));
+    frame();
+    EXPECT_EQ(focusedName(), "none") << "the covered control lost the focus";
+    press(input::Key::Tab);
+    EXPECT_EQ(focusedName(), "Yes");
+    press(input::Key::Right);
+    EXPECT_EQ(focusedName(), "No");
+    press(input::Key::Down);
+    EXPECT_EQ(focusedName(), "No") << "nothing below inside the dialog";
+    render::Rect r;
+    ASSERT_TRUE(focusRect(r));
+    EXPECT_NEAR(r.x + r.w / 2, 360 + 120, 0.5) << "the ring outlines the focused control";
+    EXPECT_NEAR(r.w, 160, 0.5);
 }
 
-TEST_F(Focus, TheRingIsDrawnAroundTheFocusedControlOverEverything) {
-    auto rings = [] {
-        int n = 0;
-        render::DrawList list;
-        render::collect(list);
-        for (const render::DrawItem& item : list.items())
-            if (const auto* r = std::get_if<render::RectItem>(&item); r && r->borderWidth > 0 && r->layer > render::kOverlayLayer) {
-                ++n;
-                // TopLeft spans screen x 150..270, y 800..880.
-                EXPECT_LT(r->rect.x, 150);
-                EXPECT_GT(r->rect.x + r->rect.w, 270);
-                EXPECT_LT(r->rect.y, 800);
-                EXPECT_GT(r->rect.y + r->rect.h, 880);
-            }
-        return n;
-    };
-    EXPECT_EQ(rings(), 0);
-    press(Key::PadDown);
-    EXPECT_EQ(rings(), 1);
+TEST_F(Focus, APadMovesWithItsDirectionsAndPressesWithA) {
+    build(canvas("Canvas", grid() + "," + button("Fire", 0, -520, R"(, "keys": ["Space", "PadA"])")));
+    int b = 0, fire = 0;
+    get<Button>("Canvas/B")->onClick.add([&] { ++b; });
+    get<Button>("Canvas/Fire")->onClick.add([&] { ++fire; });
+    frame();
+    press(input::Key::PadA);
+    EXPECT_EQ(fire, 1) << "with nothing focused A is the fire button's";
+    press(input::Key::PadDown);
+    press(input::Key::PadRight);
+    press(input::Key::PadDown);
+    press(input::Key::PadUp);
+    EXPECT_EQ(focusedName(), "B");
+    press(input::Key::PadLeft);
+    press(input::Key::PadRight);
+    press(input::Key::PadA);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(fire, 1) << "the focused control took A";
 }
