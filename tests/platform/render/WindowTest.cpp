@@ -100,6 +100,11 @@ TEST_F(WindowRun, EventsReachTheHandlersAfterTheWindow) {
 }
 
 TEST_F(WindowRun, TheWindowsFocusIsTheAppsFocusAndTheGameRunsOnWithoutIt) {
+    // The X server's own focus events for the new window come first.
+    for (int i = 0; i < 5; ++i) {
+        SDL_Delay(20);
+        step();
+    }
     std::vector<bool> heard;
     int id = device::addFocusHandler([&](bool on) { heard.push_back(on); });
     SDL_Event e{};
@@ -138,18 +143,25 @@ TEST_F(WindowRun, AGamepadPluggedInWhileRunningIsTakenAndLetGo) {
     int id = window::addEventHandler([&](const SDL_Event& e) {
         if (e.type == SDL_CONTROLLERBUTTONDOWN) pressed.push_back(e.cbutton.button);
     });
-    for (int i = 0; i < 3; ++i) step();
+    // Devices arrive through the event queue: give it a few frames.
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            SDL_Delay(2);
+            step();
+        }
+    };
+    stepUntil([] { return !window::gamepadName().empty(); });
     EXPECT_EQ(window::gamepadName(), "Test Pad");
 
     SDL_Joystick* stick = SDL_JoystickOpen(device);
     ASSERT_NE(stick, nullptr);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
-    for (int i = 0; i < 3; ++i) step();
+    stepUntil([&] { return !pressed.empty(); });
     EXPECT_EQ(pressed, std::vector<Uint8>{SDL_CONTROLLER_BUTTON_A}) << "its buttons reach the handlers";
     SDL_JoystickClose(stick);
 
     SDL_JoystickDetachVirtual(device);
-    for (int i = 0; i < 3; ++i) step();
+    stepUntil([] { return window::gamepadName().empty(); });
     EXPECT_EQ(window::gamepadName(), "");
     window::removeEventHandler(id);
 }
