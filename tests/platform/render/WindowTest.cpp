@@ -105,11 +105,15 @@ TEST_F(WindowRun, TheWindowsFocusIsTheAppsFocusAndTheGameRunsOnWithoutIt) {
         SDL_Delay(20);
         step();
     }
-    std::vector<bool> heard;
-    int id = device::addFocusHandler([&](bool on) { heard.push_back(on); });
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = SDL_GetWindowID(window::sdlWindow());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    step();
+    ASSERT_TRUE(device::hasFocus());
+    std::vector<bool> heard;
+    int id = device::addFocusHandler([&](bool on) { heard.push_back(on); });
     for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
         e.window.event = ev;
         push(e);
@@ -137,6 +141,9 @@ TEST_F(WindowRun, AGamepadPluggedInWhileRunningIsTakenAndLetGo) {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Test Pad";
+    // SDL drops pad events while the window lacks the keyboard focus, which it may under the
+    // virtual X server.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(device, 0) << SDL_GetError();
     std::vector<Uint8> pressed;
