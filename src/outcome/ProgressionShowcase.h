@@ -11,6 +11,9 @@ public:
     static void fields(F&) {}
 
     // Button handlers.
+    void ShowPowerUps();
+    // The review of the first power-up of the track, unlocked or not.
+    void ShowReview();
     void ShowSecondChance();
     void ShowExtraContinue();
 };
