@@ -89,6 +89,11 @@ const Candidate* nearestTowards(const std::vector<Candidate>& list, const Candid
     return best;
 }
 
+bool isConfirmKeyDown() {
+    using input::Key;
+    return input::keyDown(Key::Enter) || input::keyDown(Key::Space) || input::keyDown(Key::PadA);
+}
+
 class FocusSystem final : public System {
 public:
     const char* name() const override { return "ui-focus"; }
@@ -99,11 +104,12 @@ public:
         if (input::pointerPressed()) clearFocus();
         using input::Key;
         if (input::keyDown(Key::Tab)) moveFocus(FocusMove::Next);
-        if (input::keyDown(Key::Left)) moveFocus(FocusMove::Left);
-        if (input::keyDown(Key::Right)) moveFocus(FocusMove::Right);
-        if (input::keyDown(Key::Up)) moveFocus(FocusMove::Up);
-        if (input::keyDown(Key::Down)) moveFocus(FocusMove::Down);
-        if ((input::keyDown(Key::Enter) || input::keyDown(Key::Space)) && focused()) g.tookKeyPress = pressFocused();
+        // A gamepad's D-pad and stick come as the Pad keys (input/SdlInput.h).
+        if (input::keyDown(Key::Left) || input::keyDown(Key::PadLeft)) moveFocus(FocusMove::Left);
+        if (input::keyDown(Key::Right) || input::keyDown(Key::PadRight)) moveFocus(FocusMove::Right);
+        if (input::keyDown(Key::Up) || input::keyDown(Key::PadUp)) moveFocus(FocusMove::Up);
+        if (input::keyDown(Key::Down) || input::keyDown(Key::PadDown)) moveFocus(FocusMove::Down);
+        if (isConfirmKeyDown() && focused()) g.tookKeyPress = pressFocused();
     }
     void shutdown() override { g = {}; }
 };
