@@ -119,21 +119,27 @@ FocusSystem& focusSystem() {
     return s;
 }
 
-// A warm ring a little outside the control, breathing once a second.
+// A warm ring a little outside the control on a dark halo (so it reads on light and dark art),
+// its width breathing once a second.
 void drawRing(render::DrawList& out) {
     render::Rect r;
     if (!focusRect(r)) return;
-    constexpr float kPad = 7.0f;
-    float pulse = 0.75f + 0.25f * float(std::sin(Time::unscaledTime() * 6.2832));
+    constexpr float kPad = 8.0f;
+    float pulse = float(std::sin(Time::unscaledTime() * 6.2832));
     render::RectItem ring;
     ring.space = render::Space::Screen;
     ring.rect = {r.x - kPad, r.y - kPad, r.w + 2 * kPad, r.h + 2 * kPad};
     ring.color = {0, 0, 0, 0};
-    ring.cornerRadius = std::min(26.0f, std::min(ring.rect.w, ring.rect.h) / 2);
-    ring.borderWidth = 6.0f;
-    ring.borderColor = {1.0f, 0.84f, 0.29f, pulse};
+    ring.cornerRadius = std::min(28.0f, std::min(ring.rect.w, ring.rect.h) / 2);
     // Above every overlay canvas (their layers start at kOverlayLayer).
     ring.layer = render::kOverlayLayer * 2;
+    ring.borderWidth = 11.0f;
+    ring.borderColor = {0.1f, 0.06f, 0.16f, 0.6f};
+    out.add(ring);
+    ring.rect = {ring.rect.x + 2, ring.rect.y + 2, ring.rect.w - 4, ring.rect.h - 4};
+    ring.cornerRadius -= 2;
+    ring.borderWidth = 6.0f + 1.5f * pulse;
+    ring.borderColor = {1.0f, 0.9f, 0.35f, 1.0f};
     out.add(ring);
 }
 
