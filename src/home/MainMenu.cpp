@@ -6,6 +6,8 @@
 #include "platform/ui/Actions.h"
 #include "services/SoundManager.h"
 
+namespace sw {
+
 void MainMenu::OnPlayClick() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
     if (GeneralFunction* general = GeneralFunction::intance.get()) {
@@ -13,9 +15,11 @@ void MainMenu::OnPlayClick() {
         return;
     }
     // Started straight into the home scene without its persistent object: load without the fader.
-    sw::log::warning("MainMenu: no GeneralFunction; loading \"GameScene\" directly");
-    sw::scenes::load("GameScene");
+    log::warning("MainMenu: no GeneralFunction; loading \"GameScene\" directly");
+    scenes::load("GameScene");
 }
 
 SW_REGISTER_COMPONENT(MainMenu);
 SW_UI_ACTION(MainMenu, OnPlayClick);
+
+}  // namespace sw

@@ -4,10 +4,14 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class MainMenu : public sw::Component {
+namespace sw {
+
+class MainMenu : public Component {
 public:
-    static void fields(sw::Fields<MainMenu>&) {}
+    static void fields(Fields<MainMenu>&) {}
 
     // Button sound, then the play scene behind the fader.
     void OnPlayClick();
 };
+
+}  // namespace sw
