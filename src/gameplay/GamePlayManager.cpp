@@ -6,6 +6,8 @@
 #include "gameplay/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "gameplay/RunSeams.h"
+#include "progression/EndChallengeDialog.h"
+#include "progression/PowerUpReview.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
 #include "platform/input/Input.h"
@@ -69,6 +71,13 @@ void GamePlayManager::onCreate() {
         runChanges_ = GameManager::runChanged.connect([self] {
             if (GamePlayManager* g = self.get()) g->UpdateLable();
         });
+        reviewShown_ = PowerUpReview::shown.connect([self] {
+            if (GamePlayManager* g = self.get()) setShown(g->fireBtn, false);
+        });
+        // The level-cleared screen's next button sets up the scene being left at once.
+        nextChallenge_ = EndChallengeDialog::nextLevelChosen.connect([self] {
+            if (GamePlayManager* g = self.get()) g->setupGame();
+        });
     }
     currentBossName.clear();
     bossName.clear();
@@ -106,6 +115,8 @@ void GamePlayManager::onDestroy() {
     if (instance.get() != this) return;
     instance = nullptr;
     runChanges_.reset();
+    reviewShown_.reset();
+    nextChallenge_.reset();
 }
 
 GameMode GamePlayManager::mode() const { return JoinGameHelper::Instance()->Mode; }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/GeneralFunction.h"
-#include "gameplay/GamePlayManager.h"
 #include "gameplay/JoinGameHelper.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -12,6 +11,8 @@
 #include "progression/ChallengeConfigs.h"
 
 namespace sw {
+
+Signal<> EndChallengeDialog::nextLevelChosen;
 
 void EndChallengeDialog::ShowDialog(std::any data, std::function<void()> callback) {
     ChallengeConfig* const* cleared = std::any_cast<ChallengeConfig*>(&data);
@@ -26,9 +27,6 @@ void EndChallengeDialog::ShowDialog(std::any data, std::function<void()> callbac
         config->current += 1;
         ChallengeConfigs::SaveChallenges();
     }
-    // No target behind the screen.
-    if (GamePlayManager* run = GamePlayManager::instance.get())
-        if (SceneObject* spawn = run->circleSpawnPoint.get()) spawn->setActive(false);
 }
 
 void EndChallengeDialog::OnMenu() {
@@ -45,7 +43,7 @@ void EndChallengeDialog::OnNextChallenge() {
     if (!config) return;
     OnHideDialog();
     JoinGameHelper::Instance()->JoinChallenge(config->id);
-    if (GamePlayManager* run = GamePlayManager::instance.get()) run->setupGame();
+    nextLevelChosen.emit();
 }
 
 SW_REGISTER_COMPONENT(EndChallengeDialog);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/BaseDialog.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -37,6 +38,9 @@ public:
     void OnMenu();
     // Next button: the challenge's next level.
     void OnNextChallenge();
+
+    // The next button joined the next level: the run being left sets itself up once more.
+    static Signal<> nextLevelChosen;
 };
 
 }  // namespace sw
