@@ -3,7 +3,7 @@
 
 #include "collection/ShopConfig.h"
 #include "framework/Timer.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "gameplay/RunSeams.h"
 #include "progression/EndChallengeDialog.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/GameManager.h"
+#include "progression/PowerUpReview.h"
 
 namespace sw {
 

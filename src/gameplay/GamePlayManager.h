@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/Bosses.h"
+#include "levels/Bosses.h"
 #include "gameplay/Circle.h"
-#include "gameplay/GameData.h"
-#include "gameplay/GameMode.h"
+#include "progression/GameData.h"
+#include "levels/GameMode.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/GeneralFunction.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Actions.h"
