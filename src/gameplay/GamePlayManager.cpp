@@ -7,7 +7,6 @@
 #include "gameplay/Knife.h"
 #include "gameplay/RunSeams.h"
 #include "progression/EndChallengeDialog.h"
-#include "progression/PowerUpReview.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
 #include "platform/input/Input.h"

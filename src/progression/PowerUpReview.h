@@ -6,7 +6,6 @@
 #include "framework/BaseDialog.h"
 #include "platform/core/Signal.h"
 #include "platform/anim/SkeletonAnimation.h"
-#include "platform/core/Signal.h"
 #include "platform/ui/Label.h"
 
 namespace sw {
@@ -29,9 +28,6 @@ public:
 
     // `data` is the PowerUpConfig to show; other data only shows the panel.
     void ShowDialog(std::any data, std::function<void()> callback) override;
-
-    // At every show: a run under way stops throwing behind the review.
-    static Signal<> shown;
 };
 
 }  // namespace sw
