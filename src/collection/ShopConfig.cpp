@@ -1,6 +1,8 @@
 #include "collection/ShopConfig.h"
 
 #include "collection/SavedDocument.h"
+#include "gameplay/Knife.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 
@@ -96,6 +98,13 @@ void ShopConfig::SaveShop() {
 void ShopConfig::SelectItem(int iShop, int index) {
     shopSelected = iShop;
     indexSelected = index;
+}
+
+SpriteRef ShopConfig::PictureOf(const TemplateRef<Knife>& tmpl) {
+    const Knife* knife = tmpl.get();
+    const SceneObject* gun = knife ? knife->gun.get() : nullptr;
+    const SpriteRenderer* r = gun ? gun->getComponent<SpriteRenderer>() : nullptr;
+    return r ? r->sprite : SpriteRef{};
 }
 
 ShopItemConfig* ShopConfig::item(int page, int index) {
