@@ -33,7 +33,7 @@ struct CollectionScene : ::testing::Test {
         sw::ShopConfig::Unload();
         sw::PowerUpConfigs::Unload();
         sw::ChallengeConfigs::Unload();
-        GameManager::isGameOver = false;
+        sw::GameManager::isGameOver = false;
         sw::rnd::seed(7);
         sw::scenes::loadIndex();
         ASSERT_TRUE(sw::scenes::loadNow(scene));
@@ -68,7 +68,7 @@ struct CollectionScene : ::testing::Test {
     // Messages on screen or waiting, oldest first.
     static std::vector<std::string> toasts() {
         std::vector<std::string> out;
-        Toast* t = Toast::instance.get();
+        sw::Toast* t = sw::Toast::instance.get();
         if (!t) return out;
         if (t->isShowing)
             if (sw::ui::RectTransform* m = t->messageTransform.get())

@@ -2,6 +2,8 @@
 // boss and challenge unlocks, the tiles' taps and the shared preview position.
 #include "CollectionScene.h"
 
+#include <algorithm>
+
 #include "collection/ShopItem.h"
 #include "platform/ui/Automation.h"
 
@@ -48,13 +50,13 @@ TEST_P(BuyWithApples, ExactlyThePriceIsEnoughOneAppleShortIsNot) {
     tapKnife(1, 4);
     const int price = cfg().item(1, 4)->value;
     ASSERT_EQ(shop()->UnlockPrice, price);
-    GameManager::setApple(price + p.applesOverPrice);
+    sw::GameManager::setApple(price + p.applesOverPrice);
     const std::string before = stored();
     clearSounds();
     ASSERT_TRUE(sw::ui::tap("HomeScene/Canvas/KnifeShop/ShopUI/Bottom/UnlockApple/UnlockNow"));
     runFor(0.1);
     if (p.buys) {
-        EXPECT_EQ(GameManager::Apple(), 0);
+        EXPECT_EQ(sw::GameManager::Apple(), 0);
         EXPECT_TRUE(unlocked(1, 4));
         EXPECT_EQ(equipped(), std::make_pair(1, 4));
         EXPECT_EQ(cfg().knifeSelected.path, cfg().item(1, 4)->knife.path) << "the next throw uses it";
@@ -63,7 +65,7 @@ TEST_P(BuyWithApples, ExactlyThePriceIsEnoughOneAppleShortIsNot) {
         EXPECT_EQ(started("Sounds/unlock"), 1);
         EXPECT_EQ(shop()->unlockKnifeCounterLbl->text, "1/12");
     } else {
-        EXPECT_EQ(GameManager::Apple(), price - 1);
+        EXPECT_EQ(sw::GameManager::Apple(), price - 1);
         EXPECT_FALSE(unlocked(1, 4));
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(toasts(), std::vector<std::string>{kNotEnough});
@@ -77,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Apples, BuyWithApples,
 
 TEST_F(KnifeShopTest, ASecondTapOnTheBuyButtonTakesNoMoreApples) {
     tapKnife(0, 3);
-    GameManager::setApple(1000);
+    sw::GameManager::setApple(1000);
     shop()->UnlockKnife();
-    const int left = GameManager::Apple();
+    const int left = sw::GameManager::Apple();
     EXPECT_EQ(left, 1000 - cfg().item(0, 3)->value);
     shop()->UnlockKnife();
-    EXPECT_EQ(GameManager::Apple(), left);
+    EXPECT_EQ(sw::GameManager::Apple(), left);
     EXPECT_EQ(toasts(), std::vector<std::string>{kAlready});
 }
 
@@ -117,11 +119,11 @@ TEST_F(KnifeShopTest, TheSharedPreviewPositionTakesTheLastKnifeOfASmallerPage) {
     EXPECT_EQ(shop()->iIndexSelected, 7);
     EXPECT_EQ(shop()->UnlockPrice, cfg().item(2, 7)->value) << "the price shown is the knife previewed";
     EXPECT_EQ(shop()->unlockKnifeCounterLbl->text, "0/8");
-    GameManager::setApple(cfg().item(2, 7)->value);
+    sw::GameManager::setApple(cfg().item(2, 7)->value);
     shop()->UnlockKnife();
     EXPECT_TRUE(unlocked(2, 7));
     EXPECT_EQ(equipped(), std::make_pair(2, 7));
-    EXPECT_EQ(GameManager::Apple(), 0);
+    EXPECT_EQ(sw::GameManager::Apple(), 0);
 }
 
 TEST_F(KnifeShopTest, ARandomUnlockHopsOverLockedKnivesOnlyAndTakesTheApplesAtTheEnd) {
@@ -134,18 +136,18 @@ TEST_F(KnifeShopTest, ARandomUnlockHopsOverLockedKnivesOnlyAndTakesTheApplesAtTh
         for (int k : {3, 6}) cfg().item(2, k)->unLock = false;
         tapKnife(2, 0);  // the frame starts elsewhere, so the first hop always moves it
         sw::rnd::seed(seed);
-        GameManager::setApple(950);
+        sw::GameManager::setApple(950);
         clearSounds();
         shop()->UnlockRandomKnife();
         ASSERT_TRUE(shop()->unlockingRandom);
         runFor(0.5);
-        EXPECT_EQ(GameManager::Apple(), 950) << "nothing taken while it hops";
+        EXPECT_EQ(sw::GameManager::Apple(), 950) << "nothing taken while it hops";
         shop()->UnlockKnife();
         shop()->UnlockRandomKnife();
         EXPECT_TRUE(toasts().empty()) << "taps during the draw do nothing";
         runFor(0.5);
         ASSERT_FALSE(shop()->unlockingRandom);
-        EXPECT_EQ(GameManager::Apple(), 50);
+        EXPECT_EQ(sw::GameManager::Apple(), 50);
         EXPECT_NE(unlocked(2, 3), unlocked(2, 6)) << "exactly one of the two";
         const int won = unlocked(2, 3) ? 3 : 6;
         EXPECT_TRUE(shop()->tile(2, won)->selected()) << "it ends on the knife it unlocks";
@@ -160,15 +162,15 @@ TEST_F(KnifeShopTest, AFinishedPageTurnsItsAppleButtonsOffAndARandomUnlockThereT
     toPage(2);
     for (int k = 0; k < 7; ++k) cfg().item(2, k)->unLock = true;
     tapKnife(2, 7);
-    GameManager::setApple(5000);
+    sw::GameManager::setApple(5000);
     shop()->UnlockKnife();
     EXPECT_EQ(shop()->unlockKnifeCounterLbl->text, "8/8");
     EXPECT_FALSE(shop()->unlockNowBtn->interactable);
     EXPECT_FALSE(shop()->unlockRandomBtn->interactable);
-    const int apples = GameManager::Apple();
+    const int apples = sw::GameManager::Apple();
     shop()->UnlockRandomKnife();
     EXPECT_FALSE(shop()->unlockingRandom);
-    EXPECT_EQ(GameManager::Apple(), apples);
+    EXPECT_EQ(sw::GameManager::Apple(), apples);
     toPage(1);
     EXPECT_TRUE(shop()->unlockNowBtn->interactable) << "the next page still sells";
 }
@@ -182,7 +184,7 @@ TEST_F(KnifeShopTest, VideosCountDownToTheUnlockOfTheWatchKnife) {
     EXPECT_FALSE(shop()->unlockApple->activeSelf());
     EXPECT_TRUE(shop()->unlockKnives->activeSelf());
     EXPECT_EQ(hint.valueText->text, "3");
-    const int apples = GameManager::Apple();
+    const int apples = sw::GameManager::Apple();
     shop()->DoneWatchVideoUnlock();
     EXPECT_EQ(hint.valueText->text, "2");
     shop()->DoneWatchVideoUnlock();
@@ -191,7 +193,7 @@ TEST_F(KnifeShopTest, VideosCountDownToTheUnlockOfTheWatchKnife) {
     shop()->DoneWatchVideoUnlock();
     EXPECT_TRUE(unlocked(3, 1));
     EXPECT_EQ(equipped(), std::make_pair(3, 1));
-    EXPECT_EQ(GameManager::Apple(), apples) << "videos cost no apples";
+    EXPECT_EQ(sw::GameManager::Apple(), apples) << "videos cost no apples";
     const std::string saved = stored();
     shop()->DoneWatchVideoUnlock();
     EXPECT_EQ(cfg().item(3, 1)->value, 0) << "a video for an unlocked knife counts nothing";
@@ -231,6 +233,27 @@ TEST_F(KnifeShopTest, TheUnlockHintsNameTheBossAndTheChallenge) {
     toPage(4);
     EXPECT_EQ(shop()->unlockValues[4].valueText->text, cfg().item(4, 4)->name);
     EXPECT_FALSE(shop()->unlockValues[5].obj->activeSelf());
+}
+
+TEST_F(CollectionScene, TheHomeKnivesButtonOpensTheCollectionAndTheHomeShowsTheKnifeEquippedThere) {
+    open();
+    ASSERT_FALSE(screen()->activeSelf());
+    ASSERT_TRUE(sw::ui::tap("HomeScene/Canvas/Menu/Bottom/Knives"));
+    runFor(0.2);
+    ASSERT_TRUE(screen()->activeInHierarchy());
+    EXPECT_TRUE(shop()->tile(0, 0)->selected());
+    cfg().item(0, 9)->unLock = true;
+    tapKnife(0, 9);
+    ASSERT_TRUE(sw::ui::tap("HomeScene/Canvas/KnifeShop/ShopUI/Back"));
+    runFor(0.2);
+    EXPECT_FALSE(screen()->activeSelf());
+    sw::SceneObject* picture = sw::world().find("HomeScene/Canvas/Menu");
+    ASSERT_NE(picture, nullptr);
+    std::vector<sw::ui::Image*> images;
+    picture->getComponentsInChildren(images, true);
+    const std::string knife = sw::ShopConfig::PictureOf(cfg().item(0, 9)->knife).path;
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](sw::ui::Image* i) { return i->sprite.path == knife; }))
+        << "the home screen's picture of the equipped knife";
 }
 
 }  // namespace
