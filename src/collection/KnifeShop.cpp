@@ -4,10 +4,8 @@
 
 #include "collection/ShopConfig.h"
 #include "framework/Toast.h"
-#include "gameplay/Knife.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Actions.h"
 #include "profile/GameManager.h"
@@ -44,7 +42,7 @@ void setInteractable(const Ref<ui::Button>& button, bool on) {
 
 Ref<KnifeShop> KnifeShop::intance;
 Ref<ShopItem> KnifeShop::selectedItem;
-ui::Event<SpriteRef> KnifeShop::onEquippedPicture;
+Signal<SpriteRef> KnifeShop::onEquippedPicture;
 
 void KnifeShop::fields(Fields<KnifeShop>& f) {
     f.add("shopUIParent", &KnifeShop::shopUIParent)
@@ -194,7 +192,7 @@ void KnifeShop::UpdateUI() {
     refreshCounter();
     ShopConfig& cfg = ShopConfig::Instance();
     if (const ShopItemConfig* equipped = cfg.item(cfg.shopSelected, cfg.indexSelected)) cfg.knifeSelected = equipped->knife;
-    onEquippedPicture.invoke(ShopConfig::EquippedPicture());
+    onEquippedPicture.emit(ShopConfig::EquippedPicture());
     LoadUnlockValue();
 }
 
@@ -382,9 +380,7 @@ SpriteRef KnifeShop::GetSpriteKnife(ShopType shopType, const std::string& nameBo
         if (page.type != shopType) continue;
         for (const ShopItemConfig& k : page.configs) {
             if (k.name != nameBoss || k.unLock) continue;
-            const Knife* proto = k.knife.get();
-            const SpriteRenderer* r = proto ? proto->sprRend.get() : nullptr;
-            return r ? r->sprite : SpriteRef{};
+            return ShopConfig::ThrownPictureOf(k.knife);
         }
     }
     return {};

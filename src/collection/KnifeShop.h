@@ -10,6 +10,7 @@
 #include "collection/ShopData.h"
 #include "collection/ShopItem.h"
 #include "collection/UnlockValue.h"
+#include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiEvent.h"
 
 namespace sw {
 
@@ -80,7 +80,7 @@ public:
     Ref<ui::Label> appleText;
 
     // The equipped knife's picture after every refresh (the home screen shows it).
-    static ui::Event<SpriteRef> onEquippedPicture;
+    static Signal<SpriteRef> onEquippedPicture;
 
     static void fields(Fields<KnifeShop>& f);
 

@@ -1,8 +1,7 @@
 #include "collection/ShopConfig.h"
 
-#include "collection/SavedDocument.h"
-#include "gameplay/Knife.h"
 #include "platform/render/SpriteRenderer.h"
+#include "profile/SavedDocument.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 
@@ -100,12 +99,19 @@ void ShopConfig::SelectItem(int iShop, int index) {
     indexSelected = index;
 }
 
-SpriteRef ShopConfig::PictureOf(const TemplateRef<Knife>& tmpl) {
-    const Knife* knife = tmpl.get();
-    const SceneObject* gun = knife ? knife->gun.get() : nullptr;
-    const SpriteRenderer* r = gun ? gun->getComponent<SpriteRenderer>() : nullptr;
+namespace {
+// The sprite of a knife template's child, read from its prototype by the child's name.
+SpriteRef childSprite(const TemplateRef<Knife>& knife, const char* child) {
+    SceneObject* root = knife.tmpl ? knife.tmpl->prototype() : nullptr;
+    SceneObject* part = root ? root->findChild(child) : nullptr;
+    const SpriteRenderer* r = part ? part->getComponent<SpriteRenderer>() : nullptr;
     return r ? r->sprite : SpriteRef{};
 }
+}  // namespace
+
+SpriteRef ShopConfig::PictureOf(const TemplateRef<Knife>& knife) { return childSprite(knife, "gun"); }
+
+SpriteRef ShopConfig::ThrownPictureOf(const TemplateRef<Knife>& knife) { return childSprite(knife, "Sprite"); }
 
 ShopItemConfig* ShopConfig::item(int page, int index) {
     if (page < 0 || size_t(page) >= shopDatas.size()) return nullptr;

@@ -44,8 +44,10 @@ struct ShopConfig {
     static void SaveShop();
     void SelectItem(int iShop, int index);
 
-    // The collection picture of a knife template: its "gun" object's sprite; none without one.
+    // The collection picture of a knife template: its "gun" child's sprite; none without one.
     static SpriteRef PictureOf(const TemplateRef<Knife>& knife);
+    // The picture of the knife itself: the sprite of its "Sprite" child (the Knife's sprRend).
+    static SpriteRef ThrownPictureOf(const TemplateRef<Knife>& knife);
     // The picture of knifeSelected.
     static SpriteRef EquippedPicture() { return PictureOf(Instance().knifeSelected); }
 

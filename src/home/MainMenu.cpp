@@ -45,13 +45,11 @@ Ref<MainMenu> MainMenu::intance;
 
 void MainMenu::onCreate() {
     intance = this;
-    pictureListener_ = KnifeShop::onEquippedPicture.add([self = Ref<MainMenu>(this)](const SpriteRef& picture) {
+    pictureConnection_ = KnifeShop::onEquippedPicture.connect([self = Ref<MainMenu>(this)](const SpriteRef& picture) {
         if (MainMenu* menu = self.get())
             if (ui::Image* image = menu->selectedKnifeImage.get(); image && picture) image->sprite = picture;
     });
 }
-
-void MainMenu::onDestroy() { KnifeShop::onEquippedPicture.remove(pictureListener_); }
 
 void MainMenu::onStart() {
     startRoutine(RefreshGift());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/BaseDialog.h"
+#include "platform/core/Signal.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Routine.h"
@@ -88,11 +89,10 @@ public:
 protected:
     void onCreate() override;
     void onStart() override;
-    void onDestroy() override;
 
 private:
     Routine RefreshGift();
-    int pictureListener_ = 0;
+    Signal<SpriteRef>::Connection pictureConnection_;
 };
 
 }  // namespace sw

@@ -2,7 +2,7 @@
 // game scene: shown only for a knife still to earn, equip or close, the callback once.
 #include "CollectionScene.h"
 
-#include "collection/KnifeUnlocks.h"
+#include "gameplay/KnifeUnlocks.h"
 #include "collection/UnlockKnifeDialog.h"
 #include "framework/GUIManager.h"
 #include "gameplay/GamePlayManager.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct UnlockKnifeDialogTest : CollectionScene {
     void SetUp() override {
-        sw::collection::installKnifeUnlocks();
+        sw::gameplay::installKnifeUnlocks();
         open("GameScene");
         ASSERT_TRUE(sw::GamePlayManager::instance);
     }

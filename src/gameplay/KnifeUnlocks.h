@@ -2,9 +2,9 @@
 // unlock of the boss's or challenge's knife.
 #pragma once
 
-namespace sw::collection {
+namespace sw::gameplay {
 
 // Installs the run's unlock hooks (idempotent); the module does it at start.
 void installKnifeUnlocks();
 
-}  // namespace sw::collection
+}  // namespace sw::gameplay

@@ -1,4 +1,4 @@
-#include "collection/KnifeUnlocks.h"
+#include "gameplay/KnifeUnlocks.h"
 
 #include "collection/KnifeShop.h"
 #include "collection/UnlockKnifeDialog.h"
@@ -6,7 +6,7 @@
 #include "gameplay/RunSeams.h"
 #include "platform/runtime/Modules.h"
 
-namespace sw::collection {
+namespace sw::gameplay {
 
 void installKnifeUnlocks() {
     RunSeams::openUnlockKnifeDialog = [](ShopType type, const std::string& name, std::function<void()> completion) {
@@ -34,4 +34,4 @@ const bool registered [[maybe_unused]] = modules::add({"knife-unlocks", 500,
                                                       {}, {}});
 }  // namespace
 
-}  // namespace sw::collection
+}  // namespace sw::gameplay
