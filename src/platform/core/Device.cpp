@@ -11,7 +11,8 @@ struct State {
     std::vector<std::string> schemes{"http", "https"};
     std::vector<std::string> opened;
     int fps = 60;
-    bool neverSleep = false, background = false, quit = false;
+    bool neverSleep = false, background = false, quit = false, focus = true;
+    std::string clipboard;
     int exitCode = 0;
     int nextId = 1;
     std::map<int, std::function<bool()>> quitHandlers;
@@ -57,6 +58,16 @@ bool screenNeverSleeps() { return s().neverSleep; }
 void setRunInBackground(bool on) { s().background = on; }
 bool runInBackground() { return s().background; }
 
+bool hasFocus() { return s().focus; }
+void setFocus(bool focused) { s().focus = focused; }
+
+bool setClipboardText(const std::string& text) {
+    if (s().backend.setClipboard && !s().backend.setClipboard(text)) return false;
+    s().clipboard = text;
+    return true;
+}
+const std::string& clipboardText() { return s().clipboard; }
+
 void quit(int code) {
     s().quit = true;
     s().exitCode = code;
@@ -64,6 +75,7 @@ void quit(int code) {
 bool quitRequested() { return s().quit; }
 int exitCode() { return s().exitCode; }
 void resetQuit() {
+    s().focus = true;
     s().quit = false;
     s().exitCode = 0;
 }

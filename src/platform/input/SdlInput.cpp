@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Viewport.h"
 
@@ -75,7 +76,12 @@ bool handleSdlEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 g_fingerOwned = false;
                 releaseAll();
+                device::setFocus(false);
                 return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                device::setFocus(true);
+                return false;
             }
             return false;
         default:
