@@ -2,10 +2,10 @@
 #include "gameplay/GamePlayManager.h"
 
 #include "collection/ShopConfig.h"
+#include "framework/BaseDialog.h"
 #include "framework/Timer.h"
 #include "gameplay/JoinGameHelper.h"
 #include "gameplay/Knife.h"
-#include "gameplay/RunSeams.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
 #include "platform/input/Input.h"
@@ -87,10 +87,7 @@ void GamePlayManager::onEnable() {
     });
 }
 
-void GamePlayManager::onDisable() {
-    if (videoSubscribed_ && RunSeams::unsubscribeRewardedVideo) RunSeams::unsubscribeRewardedVideo(*this);
-    videoSubscribed_ = false;
-}
+void GamePlayManager::onDisable() { unsubscribeRewardedVideo(); }
 
 void GamePlayManager::onStart() { startGame(); }
 

@@ -4,13 +4,30 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "gameplay/GamePlayManager.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/Component.h"
 
 namespace sw {
 
-class GamePlayManager;
+
+// One continue of a run: how it came, where, and whether that stage was cleared afterwards.
+struct ContinueRecord {
+    std::string kind;  // "second chance", "extra continue" or "video"
+    int stage = 0;
+    int score = 0;
+    bool stageCleared = false;
+
+    template <class F>
+    static void fields(F& f) {
+        f.add("kind", &ContinueRecord::kind)
+            .add("stage", &ContinueRecord::stage)
+            .add("score", &ContinueRecord::score)
+            .add("stageCleared", &ContinueRecord::stageCleared);
+    }
+};
 
 // The figures of a run, written as JSON in this order.
 struct RunFigures {
@@ -25,6 +42,15 @@ struct RunFigures {
     int clashes = 0;       // runs ended by a knife hitting a knife
     int runs = 0;          // game scenes started (a restart is a new one)
     bool endedInClash = false;
+    // Continues used, by kind; continue offers shown; rewarded videos shown by the ads service.
+    int continuesSecondChance = 0;
+    int continuesExtra = 0;
+    int continuesVideo = 0;
+    int offers = 0;
+    int videosShown = 0;
+    int gameOverScreens = 0;  // game-over screens seen
+    int restarts = 0;         // restart presses
+    std::vector<ContinueRecord> continues;
 
     template <class F>
     static void fields(F& f) {
@@ -38,7 +64,15 @@ struct RunFigures {
             .add("bossesBeaten", &RunFigures::bossesBeaten)
             .add("clashes", &RunFigures::clashes)
             .add("runs", &RunFigures::runs)
-            .add("endedInClash", &RunFigures::endedInClash);
+            .add("endedInClash", &RunFigures::endedInClash)
+            .add("continuesSecondChance", &RunFigures::continuesSecondChance)
+            .add("continuesExtra", &RunFigures::continuesExtra)
+            .add("continuesVideo", &RunFigures::continuesVideo)
+            .add("offers", &RunFigures::offers)
+            .add("videosShown", &RunFigures::videosShown)
+            .add("gameOverScreens", &RunFigures::gameOverScreens)
+            .add("restarts", &RunFigures::restarts)
+            .add("continues", &RunFigures::continues);
     }
 };
 
@@ -60,17 +94,22 @@ public:
 
 private:
     void observe();
+    // Continues, offers, game-over screens, restarts and videos since the report began.
+    void noteRunEnds(int stage);
 
     int startStage_;
     int untilStage_;
     RunFigures figures_;
     std::chrono::steady_clock::time_point started_;
+    GamePlayManager::RunEndCounts counts0_;
     // The controller the debug start was given to; a restart brings a new one.
     Ref<GamePlayManager> controller_;
     int apples0_ = -1;
     int lastStage_ = 0;
     bool lastWasBoss_ = false;
     bool wasOver_ = false;
+    // The continue whose stage is watched for being cleared; -1 for none.
+    int watchedContinue_ = -1;
 };
 
 }  // namespace sw

@@ -8,7 +8,6 @@
 
 namespace sw {
 
-class GamePlayManager;
 struct ChallengeConfig;
 
 struct RunSeams {
@@ -28,13 +27,6 @@ struct RunSeams {
     // The end-of-challenge screen ("GUIs/Dialogs/Challenge/EndChallengeDialog") with the level's
     // challenge. Empty: a log line; the challenge run stays at its last target.
     static std::function<void(ChallengeConfig* config)> openEndChallengeDialog;
-    // The run end after its first step: second chance, extra continue, video offer, game-over
-    // screen. Empty: the run stays over (the target and the hand hidden) until the scene reloads.
-    static std::function<void(GamePlayManager&)> continueGameOver;
-    // Subscribes / unsubscribes the controller's rewarded-video handlers on the ads facade;
-    // returns false when there is no rewarded-video client. Empty: no client.
-    static std::function<bool(GamePlayManager&)> subscribeRewardedVideo;
-    static std::function<void(GamePlayManager&)> unsubscribeRewardedVideo;
 };
 
 }  // namespace sw

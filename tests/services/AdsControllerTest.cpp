@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/ads/AdsModule.h"
+#include "platform/ads/DesktopAds.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "profile/CUtils.h"
@@ -121,7 +121,7 @@ TEST_F(AdsControllerTest, AfterAPaidVideoTheNextOfferWaitsForThePeriod) {
     sw::AdsController* ads = place("unit");
     run(1.6);
     EXPECT_TRUE(ads->CanOfferVideo()) << "never stamped: available";
-    ads->rewardBasedVideo->OnAdRewarded.subscribe([](auto&, auto&) { CUtils::SetActionTime("rewarded_video"); });
+    ads->rewardBasedVideo->OnAdRewarded.subscribe([](auto&, auto&) { sw::CUtils::SetActionTime("rewarded_video"); });
     ads->ShowRewardBasedVideo();
     run(6.1);
     run(1.6);
