@@ -4,8 +4,10 @@
 #include "collection/ShopConfig.h"
 #include "framework/BaseDialog.h"
 #include "framework/Timer.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
+#include "gameplay/RunSeams.h"
+#include "progression/EndChallengeDialog.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
 #include "platform/input/Input.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/GameManager.h"
+#include "progression/PowerUpReview.h"
 
 namespace sw {
 
@@ -69,6 +72,13 @@ void GamePlayManager::onCreate() {
         runChanges_ = GameManager::runChanged.connect([self] {
             if (GamePlayManager* g = self.get()) g->UpdateLable();
         });
+        reviewShown_ = PowerUpReview::shown.connect([self] {
+            if (GamePlayManager* g = self.get()) setShown(g->fireBtn, false);
+        });
+        // The level-cleared screen's next button sets up the scene being left at once.
+        nextChallenge_ = EndChallengeDialog::nextLevelChosen.connect([self] {
+            if (GamePlayManager* g = self.get()) g->setupGame();
+        });
     }
     currentBossName.clear();
     bossName.clear();
@@ -103,6 +113,8 @@ void GamePlayManager::onDestroy() {
     if (instance.get() != this) return;
     instance = nullptr;
     runChanges_.reset();
+    reviewShown_.reset();
+    nextChallenge_.reset();
 }
 
 GameMode GamePlayManager::mode() const { return JoinGameHelper::Instance()->Mode; }

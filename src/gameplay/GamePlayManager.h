@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/Bosses.h"
+#include "levels/Bosses.h"
 #include "gameplay/Circle.h"
-#include "gameplay/GameData.h"
-#include "gameplay/GameMode.h"
+#include "progression/GameData.h"
+#include "levels/GameMode.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
@@ -112,6 +112,13 @@ public:
     std::vector<Ref<Knife>> listTempKnives;
     RoutineId currentShowingAdsPopup;
 
+    // Notices to the screens above the game: a boss stage begins (the intro shows; the 2 s wait
+    // is the controller's), and the reward step after a beaten boss or challenge level is done,
+    // with its double-XP multiplier (the boss-defeated screen shows it and is then the way to
+    // ShowEnd; with nobody listening the run goes on at once).
+    Signal<> bossFightStarted;
+    Signal<int> bossDefeated;
+
     static void fields(Fields<GamePlayManager>& f);
 
     int totalSpawnKnife() const { return _totalSpawnKnife; }
@@ -210,6 +217,9 @@ private:
     enum class ContinueKind { None, SecondChance, Extra, Video } continueKind_ = ContinueKind::None;
     // The profile's score and stage, while this is the live controller.
     Signal<>::Connection runChanges_;
+    // The power-up review (nothing is thrown behind it) and the next level of a cleared challenge.
+    Signal<>::Connection reviewShown_;
+    Signal<>::Connection nextChallenge_;
 };
 
 // Fire entry for a knife index: 0 or below -> 2, 1..3 -> 0, 4..21 -> 1, 22 and above -> 2.

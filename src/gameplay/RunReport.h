@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gameplay/GamePlayManager.h"
+#include "platform/core/Signal.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/Component.h"
 
@@ -29,6 +30,17 @@ struct ContinueRecord {
     }
 };
 
+// A power-up reached on the experience track, with its value now.
+struct PowerUpFigure {
+    std::string name;
+    int value = 0;
+
+    template <class F>
+    static void fields(F& f) {
+        f.add("name", &PowerUpFigure::name).add("value", &PowerUpFigure::value);
+    }
+};
+
 // The figures of a run, written as JSON in this order.
 struct RunFigures {
     uint64_t seed = 0;
@@ -42,6 +54,13 @@ struct RunFigures {
     int clashes = 0;       // runs ended by a knife hitting a knife
     int runs = 0;          // game scenes started (a restart is a new one)
     bool endedInClash = false;
+    int bossScreens = 0;   // boss-defeated screens shown
+    int xpLevel = 0;       // the experience level as the XP bar shows it (from 1)
+    int levelUps = 0;      // levels gained in the run
+    int xp = 0;            // XP toward the next level
+    int xpToNext = 0;      // XP the next level needs
+    int xpEarned = 0;      // XP awarded in the run
+    std::vector<PowerUpFigure> powerUps;  // the unlocked power-ups, in track order
     // Continues used, by kind; continue offers shown; rewarded videos shown by the ads service.
     int continuesSecondChance = 0;
     int continuesExtra = 0;
@@ -65,6 +84,13 @@ struct RunFigures {
             .add("clashes", &RunFigures::clashes)
             .add("runs", &RunFigures::runs)
             .add("endedInClash", &RunFigures::endedInClash)
+            .add("bossScreens", &RunFigures::bossScreens)
+            .add("xpLevel", &RunFigures::xpLevel)
+            .add("levelUps", &RunFigures::levelUps)
+            .add("xp", &RunFigures::xp)
+            .add("xpToNext", &RunFigures::xpToNext)
+            .add("xpEarned", &RunFigures::xpEarned)
+            .add("powerUps", &RunFigures::powerUps)
             .add("continuesSecondChance", &RunFigures::continuesSecondChance)
             .add("continuesExtra", &RunFigures::continuesExtra)
             .add("continuesVideo", &RunFigures::continuesVideo)
@@ -94,6 +120,9 @@ public:
 
 private:
     void observe();
+    // The experience track: where it stood at the first game scene, and where it is now.
+    void startTrack();
+    void observeTrack();
     // Continues, offers, game-over screens, restarts and videos since the report began.
     void noteRunEnds(int stage);
 
@@ -105,6 +134,10 @@ private:
     // The controller the debug start was given to; a restart brings a new one.
     Ref<GamePlayManager> controller_;
     int apples0_ = -1;
+    // The track when the first controller was seen: levels and XP gained are counted from it.
+    int level0_ = -1;
+    int xpTotal0_ = 0;
+    Signal<int>::Connection defeated_;
     int lastStage_ = 0;
     bool lastWasBoss_ = false;
     bool wasOver_ = false;

@@ -18,6 +18,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Automation.h"
+#include "platform/ui/Button.h"
 #include "profile/GameManager.h"
 
 namespace sw {
@@ -35,6 +36,19 @@ constexpr float kKnifeSpeed = 25.0f;
 constexpr float kLatency = 0.0f;
 // A knife readied less than this long ago is still rising into the hand.
 constexpr double kSettle = 0.25;
+// Seconds the bot looks at a screen that waits for a press (tagged "Continue") before pressing it;
+// longer than a screen that goes on by itself takes.
+constexpr double kContinueAfter = 4.5;
+
+// The control a player presses to go on from a screen, or null.
+ui::Button* continueButton() {
+    std::vector<ui::Button*> buttons;
+    world().findObjectsOfType(buttons);
+    for (ui::Button* b : buttons)
+        if (b->gameObject()->tag == "Continue" && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+}
+
 // Seconds of turning the bot remembers, and the grid it compares them on.
 constexpr double kMemory = 12.0;
 constexpr double kGrid = 1.0 / 80.0;
@@ -240,11 +254,6 @@ SceneObject* shown(const Ref<BaseDialog>& dialog) {
     BaseDialog* d = dialog.get();
     return d && d->gameObject()->activeInHierarchy() ? d->gameObject() : nullptr;
 }
-std::string pathOf(const SceneObject* o) {
-    std::string path = o->name;
-    for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
-    return path;
-}
 }  // namespace
 
 void ThrowBot::meetRunEnd() {
@@ -263,7 +272,7 @@ void ThrowBot::meetRunEnd() {
         if (acceptOffers_ || tally_.offers % 2 == 1) {
             offerAnswered_ = true;
             const char* button = acceptOffers_ ? "/Bot/Continue" : "/Bot/NoThanks";
-            if (!ui::tap(pathOf(offer) + button)) log::warning("The bot could not answer the continue offer");
+            if (!ui::tap(offer->path() + button)) log::warning("The bot could not answer the continue offer");
         }
         return;
     }
@@ -280,7 +289,7 @@ void ThrowBot::meetRunEnd() {
     }
     if (now - screenSince_ < kRestartAfter) return;
     // The restart button: the same scene again.
-    if (!ui::tap(pathOf(screen) + "/Restart")) {
+    if (!ui::tap(screen->path() + "/Restart")) {
         log::warning("The bot could not press restart; the run starts again without it");
         scenes::load("GameScene");
     }
@@ -331,6 +340,18 @@ void ThrowBot::pollInput() {
     restarting_ = false;
 
     GamePlayManager* gpm = GamePlayManager::instance.get();
+    SceneObject* fire = gpm ? gpm->fireBtn.get() : nullptr;
+    ui::Button* go = fire && !fire->activeInHierarchy() ? continueButton() : nullptr;
+    if (go) {
+        if (waitingSince_ < 0) {
+            waitingSince_ = Time::time();
+        } else if (Time::time() - waitingSince_ >= kContinueAfter) {
+            ui::tap(go->gameObject()->path());
+            waitingSince_ = -1;
+        }
+        return;
+    }
+    waitingSince_ = -1;
     Circle* target = gpm ? gpm->currentCircle.get() : nullptr;
     if (!target) return;
     track(*target);

@@ -104,6 +104,8 @@ private:
     double slipAt_ = -1;
     // The last throw was unjudged: its landing says nothing of the aim.
     bool lastWasSlip_ = false;
+    // Since when a screen has been waiting for a press to go on.
+    double waitingSince_ = -1;
 
     ObjRef tracked_;
     std::vector<Sample> history_;

@@ -1,6 +1,6 @@
 // The continue offer placed in the real game scene: its two forms, and what its continue button
 // does in each.
-#include "../gameplay/RunEndFixture.h"
+#include "RunEndFixture.h"
 #include "outcome/AdsShowDialog.h"
 
 namespace {

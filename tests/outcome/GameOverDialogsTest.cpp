@@ -3,7 +3,7 @@
 // screen's texts.
 #include <filesystem>
 
-#include "../gameplay/RunEndFixture.h"
+#include "RunEndFixture.h"
 #include "framework/Toast.h"
 #include "outcome/GameOverChallengeDialog.h"
 #include "outcome/GameOverDialogs.h"

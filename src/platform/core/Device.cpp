@@ -11,11 +11,13 @@ struct State {
     std::vector<std::string> schemes{"http", "https"};
     std::vector<std::string> opened;
     int fps = 60;
-    bool neverSleep = false, background = false, quit = false, focus = true;
+    bool neverSleep = false, background = false, quit = false;
     std::string clipboard;
     int exitCode = 0;
     int nextId = 1;
     std::map<int, std::function<bool()>> quitHandlers;
+    bool focus = true;
+    std::map<int, std::function<void(bool)>> focusHandlers;
 };
 State& s() {
     static State st;
@@ -58,9 +60,6 @@ bool screenNeverSleeps() { return s().neverSleep; }
 void setRunInBackground(bool on) { s().background = on; }
 bool runInBackground() { return s().background; }
 
-bool hasFocus() { return s().focus; }
-void setFocus(bool focused) { s().focus = focused; }
-
 bool setClipboardText(const std::string& text) {
     if (s().backend.setClipboard && !s().backend.setClipboard(text)) return false;
     s().clipboard = text;
@@ -75,9 +74,25 @@ void quit(int code) {
 bool quitRequested() { return s().quit; }
 int exitCode() { return s().exitCode; }
 void resetQuit() {
-    s().focus = true;
     s().quit = false;
     s().exitCode = 0;
+}
+
+bool hasFocus() { return s().focus; }
+
+int addFocusHandler(std::function<void(bool)> handler) {
+    int id = s().nextId++;
+    s().focusHandlers.emplace(id, std::move(handler));
+    return id;
+}
+void removeFocusHandler(int id) { s().focusHandlers.erase(id); }
+
+void setFocus(bool focused) {
+    if (focused == s().focus) return;
+    s().focus = focused;
+    auto handlers = s().focusHandlers;  // a handler may remove itself
+    for (auto& [id, h] : handlers)
+        if (h) h(focused);
 }
 
 int addQuitRequestHandler(std::function<bool()> handler) {

@@ -27,11 +27,6 @@ bool quitRequested();
 int exitCode();
 void resetQuit();
 
-// Whether the app has the focus (headless: always, unless a test says otherwise). The window
-// reports its focus changes here.
-bool hasFocus();
-void setFocus(bool focused);
-
 // Puts text on the system clipboard (headless: kept for the run only); false when refused.
 bool setClipboardText(const std::string& text);
 // What this run last put on the clipboard.
@@ -42,6 +37,15 @@ int addQuitRequestHandler(std::function<bool()> handler);
 void removeQuitRequestHandler(int id);
 // The window's close button: asks every handler, quits when all agree.
 bool requestQuit();
+
+// Whether the app has the focus: the window's focus events (a share sheet or another window in
+// front takes it away); headless runs always have it. The game keeps running without it.
+bool hasFocus();
+// Handlers hear every change, with the new state, on the frame thread.
+int addFocusHandler(std::function<void(bool)> handler);
+void removeFocusHandler(int id);
+// The window layer (and tests) report a change; the same state again tells nobody.
+void setFocus(bool focused);
 
 // Backends (the window layer) install these.
 struct Backend {

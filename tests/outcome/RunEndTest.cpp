@@ -1,7 +1,8 @@
-// The run end on the real game scene with the desktop ads service: the second chance, the
-// straight way to the game-over screen, the countdown offer running out or declined, the video
-// continue and the runs after it, a video closed early, the best values, a challenge, the order
-// of the service's events, and the buttons that leave the run.
+// The run end of the game-play controller on the real game scene, with its screens and the
+// desktop ads service: the second chance, the straight way to the game-over screen, the countdown
+// offer running out or declined, the video continue and the runs after it, a video closed early,
+// the best values, a challenge, the order of the service's events, and the buttons that leave the
+// run.
 #include "RunEndFixture.h"
 #include "gameplay/KnifeCounter.h"
 #include "platform/ui/Image.h"

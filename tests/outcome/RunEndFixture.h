@@ -1,7 +1,7 @@
 // The game scene with the desktop ads service running headless, and the moves of a run end: a
 // clash at the bottom of a still target, the wait for the game over, the screens on show.
 #pragma once
-#include "GameSceneFixture.h"
+#include "../gameplay/GameSceneFixture.h"
 #include "framework/BaseDialog.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/Audio.h"
