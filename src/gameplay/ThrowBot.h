@@ -64,6 +64,10 @@ public:
     static constexpr double kSlipPerStage = 0.01;
 
 private:
+    // Seconds a dialog is on screen before the bot answers it.
+    static constexpr double kDialogReadTime = 0.8;
+    double dialogSince_ = -1;
+
     struct Sample {
         double t;
         float angle;  // unwrapped degrees
