@@ -2,6 +2,7 @@
 // offer, the continue on the same target, the game-over screen and the buttons that leave the run.
 #include <algorithm>
 
+#include "collection/KnifeShop.h"
 #include "framework/BaseDialog.h"
 #include "framework/GUIManager.h"
 #include "gameplay/GamePlayManager.h"
@@ -266,7 +267,8 @@ void GamePlayManager::BackToChallenge() { BackToHome(); }
 
 void GamePlayManager::OpenShop() {
     buttonSound();
-    log::info("The knife collection is not in the game scene yet");
+    if (KnifeShop* shop = KnifeShop::intance.get()) shop->showShop();
+    else log::warning("No knife shop in the scene");
 }
 
 void GamePlayManager::SettingClick() {
