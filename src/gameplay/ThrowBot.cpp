@@ -308,6 +308,19 @@ void ThrowBot::press() {
     ++tally_.knivesThrown;
 }
 
+bool ThrowBot::tapRestartButton() {
+    // The run end's restart button, as a player sees it: on screen and not covered.
+    SceneObject* found = nullptr;
+    world().forEachObject([&](SceneObject& o) {
+        if (found || o.name != "Restart" || !o.activeInHierarchy()) return;
+        Vec2 p;
+        if (!ui::screenPointOf(o, p)) return;
+        SceneObject* hit = ui::hitAt(p);
+        if (hit && (hit == &o || hit->isChildOf(&o))) found = &o;
+    });
+    return found && ui::tap(found->path());
+}
+
 void ThrowBot::pollInput() {
     if (releaseNext_) {
         input::injectKey(input::Key::Space, false);
@@ -316,6 +329,13 @@ void ThrowBot::pollInput() {
     if (apples0_ < 0) apples0_ = GameManager::Apple();
     tally_.applesWon = GameManager::Apple() - apples0_;
 
+    // Every game scene after the first is a new run, whoever restarted it.
+    if (GamePlayManager* now = GamePlayManager::instance.get(); now && now->gameObject() != controller_.get()) {
+        if (controller_seen_) ++tally_.runs;
+        controller_seen_ = true;
+        controller_ = now->gameObject();
+        lastStage_ = 0;
+    }
     const int stage = GameManager::Stage();
     if (GamePlayManager::instance && !restarting_) {
         if (stage > lastStage_ && lastStage_ > 0) {

@@ -20,6 +20,7 @@
 namespace sw {
 
 class Circle;
+class GamePlayManager;
 
 struct BotTally {
     int stageReached = 0;
@@ -86,6 +87,8 @@ private:
     void press();
     // The run is over: answers the offer, presses restart on the game-over screen.
     void meetRunEnd();
+    // Taps a visible "Restart" button of the run end; false when there is none.
+    bool tapRestartButton();
 
     Kind kind_;
     bool acceptOffers_;
@@ -111,6 +114,8 @@ private:
     // Since when a screen has been waiting for a press to go on.
     double waitingSince_ = -1;
 
+    ObjRef controller_;  // the game scene controller's object
+    bool controller_seen_ = false;
     ObjRef tracked_;
     std::vector<Sample> history_;
     std::vector<float> grid_;  // scratch: the history on an even 1/80 s grid
