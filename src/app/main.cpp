@@ -14,6 +14,7 @@
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/script/Script.h"
+#include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
 
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
     if (ensureDir(dataDir)) {
         log::setFile(dataDir / "spinwood.log");
+        setDataDir(dataDir);
         setPrefs(openSqlitePrefs(dataDir));
     } else {
         log::warning("Saves are kept in memory for this run only");

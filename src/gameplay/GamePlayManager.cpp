@@ -2,6 +2,7 @@
 #include "gameplay/GamePlayManager.h"
 
 #include "collection/ShopConfig.h"
+#include "framework/BaseDialog.h"
 #include "framework/Timer.h"
 #include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
@@ -96,10 +97,7 @@ void GamePlayManager::onEnable() {
     });
 }
 
-void GamePlayManager::onDisable() {
-    if (videoSubscribed_ && RunSeams::unsubscribeRewardedVideo) RunSeams::unsubscribeRewardedVideo(*this);
-    videoSubscribed_ = false;
-}
+void GamePlayManager::onDisable() { unsubscribeRewardedVideo(); }
 
 void GamePlayManager::onStart() { startGame(); }
 

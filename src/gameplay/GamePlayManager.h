@@ -11,12 +11,14 @@
 #include "gameplay/Circle.h"
 #include "progression/GameData.h"
 #include "levels/GameMode.h"
+#include "platform/ads/RewardedVideo.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Template.h"
+#include "progression/PowerUpType.h"
 
 namespace sw {
 class Animator;
@@ -25,6 +27,7 @@ class Image;
 class Label;
 }  // namespace ui
 
+class BaseDialog;
 class Fire;
 class Gun;
 class Knife;
@@ -58,16 +61,18 @@ public:
     Color stageIconNormalColor;
     std::vector<ClipRef> bossFightStartSounds;
     std::vector<ClipRef> bossFightEndSounds;
-    // The continue offer and the game-over screens (their objects; the run end drives them).
-    ObjRef adsShowView;
+    // The continue offer (its data: whether it is free) with its countdown ring and score label,
+    // and the game-over screens of the two modes; the screens sit above this controller, which
+    // knows them as dialogs.
+    Ref<BaseDialog> adsShowView;
     Ref<ui::Image> adTimerImage;
     Ref<ui::Label> adSocreLbl;
     Ref<ui::Image> bgUp;
     Ref<ui::Image> bgDown;
     // Labels and counters of the play screen; hidden at a clash.
     ObjRef playLayout;
-    ObjRef gameOverView;
-    ObjRef gameChallengeOverDialog;
+    Ref<BaseDialog> gameOverView;
+    Ref<BaseDialog> gameChallengeOverDialog;
     Ref<ui::Label> gameOverSocreLbl;
     Ref<ui::Label> gameOverStageLbl;
     ObjRef newBestScore;
@@ -141,9 +146,41 @@ public:
     void SpawnFire();
     Routine WaitAnim();
 
-    // Run end: the clash effect and the first step of the game over.
+    // Run end (GamePlayManagerRunEnd.cpp): the clash effect, the game over with its second chance,
+    // extra continue and video offer, the continue, the game-over screen and its buttons.
     void PlayParticleGameOver();
     void GameOver();
+    // The countdown offer: 101 waits of 0.1 s unanswered, then it declines itself.
+    Routine showAdPopup(bool noAds);
+    void ContinueDoneShowAds();
+    void Continue();
+    void OnShowAds();
+    void AdShowSucessfully();
+    void HandleRewardBasedVideoRewarded(ads::RewardedVideo& sender, const ads::Reward& args);
+    void HandleRewardBasedVideoClosed(ads::RewardedVideo& sender, const ads::EventArgs& args);
+    bool IsAdAvailable() const;
+    void CancleAdsShow();
+    void showGameOverPopup();
+    void RestartGame();
+    void BackToHome();
+    void BackToChallenge();
+    void OpenShop();
+    void SettingClick();
+    void OnClickShowPowerUp();
+    void OnClickShowChallenge();
+    void FBClick();
+    void ShareClick();
+
+    // What the run ends of this process did (the run report reads them).
+    struct RunEndCounts {
+        int secondChances = 0;   // continues by the second-chance power-up
+        int extraContinues = 0;  // free continues after the extra-continue banner
+        int videoContinues = 0;  // continues paid by a watched video
+        int offers = 0;          // countdown offers shown
+        int gameOverScreens = 0;
+        int restarts = 0;
+    };
+    static RunEndCounts runEndCounts;
 
     // What a target placed by this controller takes from it (rim apples and knives, effects).
     Circle::Supply targetSupply() const;
@@ -166,8 +203,18 @@ private:
     void placeTarget(const TemplateRef<Circle>& tmpl);
     void playOneOf(const std::vector<ClipRef>& clips);
     void subscribeRewardedVideo();
+    void unsubscribeRewardedVideo();
+    // Opens the power-up banner for `kind`; `then` runs when it has shown (at once without one).
+    void showPowerUpBanner(PowerUpType kind, std::function<void()> then);
 
-    bool videoSubscribed_ = false;
+    // The video the handlers are subscribed to (compared, never followed) and the subscriptions.
+    const ads::RewardedVideo* subscribedVideo_ = nullptr;
+    ads::Event<ads::Reward>::Subscription rewardedSub_ = 0;
+    ads::Event<ads::EventArgs>::Subscription closedSub_ = 0;
+    // The game-over screen of this run end is up: shown, and saved, once.
+    bool gameOverShown_ = false;
+    // What the pending continue is, for the counts.
+    enum class ContinueKind { None, SecondChance, Extra, Video } continueKind_ = ContinueKind::None;
     // The profile's score and stage, while this is the live controller.
     Signal<>::Connection runChanges_;
     // The power-up review (nothing is thrown behind it) and the next level of a cleared challenge.

@@ -103,7 +103,9 @@ Knife* GamePlayManager::SpawnTempKnife() {
 }
 
 void GamePlayManager::OffTempKnife() {
-    if (Knife* k = currentKnife.get()) k->gameObject()->setActive(false);
+    // After the last throw of a stage the knife in flight is still the current one: hiding it
+    // would drop its bounce and the game over it counts down to, and the run would never end.
+    if (Knife* k = currentKnife.get(); k && !k->isFire) k->gameObject()->setActive(false);
 }
 
 Gun* GamePlayManager::SpawnGun() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gameplay/GamePlayManager.h"
+#include "platform/ads/DesktopAds.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -17,7 +18,8 @@
 namespace sw {
 
 RunReport::RunReport(uint64_t seed, int startStage, int untilStage)
-    : startStage_(startStage), untilStage_(untilStage), started_(std::chrono::steady_clock::now()) {
+    : startStage_(startStage), untilStage_(untilStage), started_(std::chrono::steady_clock::now()),
+      counts0_(GamePlayManager::runEndCounts) {
     figures_.seed = seed;
 }
 
@@ -33,6 +35,7 @@ void RunReport::observe() {
         if (level0_ < 0) startTrack();
         lastStage_ = 0;
         wasOver_ = false;
+        watchedContinue_ = -1;
         if (startStage_ > 0) {
             gpm->isDebug = true;
             gpm->cLevel = startStage_;
@@ -52,9 +55,34 @@ void RunReport::observe() {
     figures_.stageReached = std::max(figures_.stageReached, stage);
 
     const bool over = GameManager::isGameOver;
-    if (over && !wasOver_) ++figures_.clashes;
+    if (over && !wasOver_) {
+        ++figures_.clashes;
+        watchedContinue_ = -1;
+    }
     wasOver_ = over;
     figures_.endedInClash = over;
+    noteRunEnds(stage);
+}
+
+void RunReport::noteRunEnds(int stage) {
+    const GamePlayManager::RunEndCounts& c = GamePlayManager::runEndCounts;
+    auto note = [&](int& seen, int now, const char* kind) {
+        for (; seen < now; ++seen) {
+            figures_.continues.push_back({kind, stage, GameManager::score(), false});
+            watchedContinue_ = int(figures_.continues.size()) - 1;
+        }
+    };
+    note(figures_.continuesSecondChance, c.secondChances - counts0_.secondChances, "second chance");
+    note(figures_.continuesExtra, c.extraContinues - counts0_.extraContinues, "extra continue");
+    note(figures_.continuesVideo, c.videoContinues - counts0_.videoContinues, "video");
+    figures_.offers = c.offers - counts0_.offers;
+    figures_.gameOverScreens = c.gameOverScreens - counts0_.gameOverScreens;
+    figures_.restarts = c.restarts - counts0_.restarts;
+    if (const ads::DesktopAdService* service = ads::desktopService()) figures_.videosShown = service->videosShown();
+    if (watchedContinue_ >= 0 && stage > figures_.continues[size_t(watchedContinue_)].stage) {
+        figures_.continues[size_t(watchedContinue_)].stageCleared = true;
+        watchedContinue_ = -1;
+    }
 }
 
 namespace {

@@ -6,13 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GamePlayManager.h"
 #include "platform/core/Signal.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/Component.h"
 
 namespace sw {
 
-class GamePlayManager;
+
+// One continue of a run: how it came, where, and whether that stage was cleared afterwards.
+struct ContinueRecord {
+    std::string kind;  // "second chance", "extra continue" or "video"
+    int stage = 0;
+    int score = 0;
+    bool stageCleared = false;
+
+    template <class F>
+    static void fields(F& f) {
+        f.add("kind", &ContinueRecord::kind)
+            .add("stage", &ContinueRecord::stage)
+            .add("score", &ContinueRecord::score)
+            .add("stageCleared", &ContinueRecord::stageCleared);
+    }
+};
 
 // A power-up reached on the experience track, with its value now.
 struct PowerUpFigure {
@@ -45,6 +61,15 @@ struct RunFigures {
     int xpToNext = 0;      // XP the next level needs
     int xpEarned = 0;      // XP awarded in the run
     std::vector<PowerUpFigure> powerUps;  // the unlocked power-ups, in track order
+    // Continues used, by kind; continue offers shown; rewarded videos shown by the ads service.
+    int continuesSecondChance = 0;
+    int continuesExtra = 0;
+    int continuesVideo = 0;
+    int offers = 0;
+    int videosShown = 0;
+    int gameOverScreens = 0;  // game-over screens seen
+    int restarts = 0;         // restart presses
+    std::vector<ContinueRecord> continues;
 
     template <class F>
     static void fields(F& f) {
@@ -65,7 +90,15 @@ struct RunFigures {
             .add("xp", &RunFigures::xp)
             .add("xpToNext", &RunFigures::xpToNext)
             .add("xpEarned", &RunFigures::xpEarned)
-            .add("powerUps", &RunFigures::powerUps);
+            .add("powerUps", &RunFigures::powerUps)
+            .add("continuesSecondChance", &RunFigures::continuesSecondChance)
+            .add("continuesExtra", &RunFigures::continuesExtra)
+            .add("continuesVideo", &RunFigures::continuesVideo)
+            .add("offers", &RunFigures::offers)
+            .add("videosShown", &RunFigures::videosShown)
+            .add("gameOverScreens", &RunFigures::gameOverScreens)
+            .add("restarts", &RunFigures::restarts)
+            .add("continues", &RunFigures::continues);
     }
 };
 
@@ -90,11 +123,14 @@ private:
     // The experience track: where it stood at the first game scene, and where it is now.
     void startTrack();
     void observeTrack();
+    // Continues, offers, game-over screens, restarts and videos since the report began.
+    void noteRunEnds(int stage);
 
     int startStage_;
     int untilStage_;
     RunFigures figures_;
     std::chrono::steady_clock::time_point started_;
+    GamePlayManager::RunEndCounts counts0_;
     // The controller the debug start was given to; a restart brings a new one.
     Ref<GamePlayManager> controller_;
     int apples0_ = -1;
@@ -105,6 +141,8 @@ private:
     int lastStage_ = 0;
     bool lastWasBoss_ = false;
     bool wasOver_ = false;
+    // The continue whose stage is watched for being cleared; -1 for none.
+    int watchedContinue_ = -1;
 };
 
 }  // namespace sw

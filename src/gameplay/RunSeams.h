@@ -8,7 +8,6 @@
 
 namespace sw {
 
-class GamePlayManager;
 
 struct RunSeams {
     // Unlock dialog ("GUIs/Dialogs/Shop/UnlockKnifeDialog" with an UnlockKnifeType of this page
@@ -19,13 +18,6 @@ struct RunSeams {
     // of that name; true when one was. Empty: no knife is unlocked, the reward step runs at once.
     static std::function<bool(const std::string& name)> unlockBossKnife;
     static std::function<bool(const std::string& name)> unlockChallKnife;
-    // The run end after its first step: second chance, extra continue, video offer, game-over
-    // screen. Empty: the run stays over (the target and the hand hidden) until the scene reloads.
-    static std::function<void(GamePlayManager&)> continueGameOver;
-    // Subscribes / unsubscribes the controller's rewarded-video handlers on the ads facade;
-    // returns false when there is no rewarded-video client. Empty: no client.
-    static std::function<bool(GamePlayManager&)> subscribeRewardedVideo;
-    static std::function<void(GamePlayManager&)> unsubscribeRewardedVideo;
 };
 
 }  // namespace sw

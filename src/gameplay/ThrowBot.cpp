@@ -9,6 +9,7 @@
 #include "gameplay/Circle.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Knife.h"
+#include "framework/BaseDialog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -24,12 +25,10 @@
 namespace sw {
 
 namespace {
-// Seconds the bot looks at a finished run before it presses restart.
+// Seconds the bot looks at the game-over screen before it presses restart, and at the continue
+// offer before it answers.
 constexpr double kRestartAfter = 2.5;
-// Past this, with no restart button to press and no fresh run begun by the game itself (a continue
-// offer counts down 10 s first), the bot loads the game scene itself. That load is no input, so a
-// recording of the run cannot replay it; the button and the game's own restart can.
-constexpr double kLoadAfter = 15.0;
+constexpr double kAnswerAfter = 1.5;
 // World units per second of a thrown knife (the impulse of 25 on a body of mass 1).
 constexpr float kKnifeSpeed = 25.0f;
 // From the press to the knife's first move, beyond the flight itself: the press is read in this
@@ -85,7 +84,7 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }
 }  // namespace
 
-ThrowBot::ThrowBot(Kind kind, uint64_t seed) : kind_(kind), random_(seed) {}
+ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {}
 
 bool ThrowBot::knifeReady() const {
     GamePlayManager* gpm = GamePlayManager::instance.get();
@@ -200,7 +199,7 @@ void ThrowBot::noteLandings(Circle& target) {
             ++knives;
             newest = c;
         }
-    if (knives > knownKnives_ && newest && tally_.knivesThrown > 0 && knownKnives_ > 0) {
+    if (knives > knownKnives_ && newest && tally_.knivesThrown > 0 && knownKnives_ > 0 && !lastWasSlip_) {
         const Vec3 p = newest->localPosition();
         tally_.aimErrorSum += std::abs(wrap180(std::atan2(p.y, p.x) * kRad2Deg - lastForesight_));
         ++tally_.aimSamples;
@@ -248,6 +247,58 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     const float waited = readySince_ < 0 ? 0.0f : float(Time::time() - readySince_ - kSettle);
     const float aim = std::clamp(0.4f * widest, safe, 40.0f) * (1.0f - std::min(waited / 4.0f, 0.6f));
     return clearance >= std::max(aim, safe);
+}
+
+namespace {
+// The dialog's object when it is on screen.
+SceneObject* shown(const Ref<BaseDialog>& dialog) {
+    BaseDialog* d = dialog.get();
+    return d && d->gameObject()->activeInHierarchy() ? d->gameObject() : nullptr;
+}
+}  // namespace
+
+void ThrowBot::meetRunEnd() {
+    GamePlayManager* gpm = GamePlayManager::instance.get();
+    if (!gpm || scenes::loading()) return;
+    const double now = Time::time();
+    // While a power-up banner or a video plays there is nothing to press.
+    if (SceneObject* offer = shown(gpm->adsShowView)) {
+        if (offerSince_ < 0) {
+            offerSince_ = now;
+            offerAnswered_ = false;
+            ++tally_.offers;
+        }
+        // Taken with the reward mode; otherwise every other offer is declined, the rest run out.
+        if (offerAnswered_ || now - offerSince_ < kAnswerAfter) return;
+        if (acceptOffers_ || tally_.offers % 2 == 1) {
+            offerAnswered_ = true;
+            const char* button = acceptOffers_ ? "/Bot/Continue" : "/Bot/NoThanks";
+            if (!ui::tap(offer->path() + button)) log::warning("The bot could not answer the continue offer");
+        }
+        return;
+    }
+    offerSince_ = -1;
+    SceneObject* screen = shown(gpm->gameOverView);
+    if (!screen) screen = shown(gpm->gameChallengeOverDialog);
+    if (!screen) {
+        screenSince_ = -1;
+        return;
+    }
+    if (screenSince_ < 0) {
+        screenSince_ = now;
+        ++tally_.gameOverScreens;
+    }
+    if (now - screenSince_ < kRestartAfter) return;
+    // The restart button: the same scene again.
+    if (!ui::tap(screen->path() + "/Restart")) {
+        log::warning("The bot could not press restart; the run starts again without it");
+        scenes::load("GameScene");
+    }
+    restarting_ = true;
+    screenSince_ = -1;
+    lastStage_ = 0;
+    tracked_ = nullptr;
+    ++tally_.runs;
 }
 
 void ThrowBot::press() {
@@ -311,19 +362,13 @@ void ThrowBot::pollInput() {
         if (overSince_ < 0) {
             overSince_ = Time::time();
             ++tally_.clashes;
-        } else if (Time::time() - overSince_ >= kRestartAfter && !scenes::loading()) {
-            if (!tapRestartButton()) {
-                if (Time::time() - overSince_ < kLoadAfter) return;
-                scenes::load("GameScene");
-            }
-            restarting_ = true;
-            overSince_ = -1;
-            lastStage_ = 0;
-            tracked_ = nullptr;
         }
+        meetRunEnd();
         return;
     }
     overSince_ = -1;
+    offerSince_ = -1;
+    screenSince_ = -1;
     restarting_ = false;
 
     GamePlayManager* gpm = GamePlayManager::instance.get();
@@ -344,8 +389,24 @@ void ThrowBot::pollInput() {
     track(*target);
     noteLandings(*target);
     if (releaseNext_ || !knifeReady() || knifeInFlight()) return;
-    if (readySince_ < 0) readySince_ = Time::time();
+    if (readySince_ < 0) {
+        readySince_ = Time::time();
+        // Deep into a run the smart bot tires like a player: now and then a knife goes at a
+        // moment it did not judge. Its own draws, so the game's stay as they are.
+        const int tired = GameManager::Stage() - kTiresAfterStage;
+        slipAt_ = -1;
+        if (kind_ == Kind::Smart && tired > 0 && double(splitmix(random_) % 10000) < tired * kSlipPerStage * 10000)
+            slipAt_ = readySince_ + kSettle + double(splitmix(random_) % 1000) / 1000.0;
+    }
     if (Time::time() - readySince_ < kSettle) return;
+    if (slipAt_ >= 0) {
+        if (Time::time() >= slipAt_) {
+            ++tally_.slips;
+            press();
+            lastWasSlip_ = true;
+        }
+        return;
+    }
 
     if (kind_ == Kind::Random) {
         if (Time::time() >= nextRandomThrow_) {
@@ -354,7 +415,10 @@ void ThrowBot::pollInput() {
         }
         return;
     }
-    if (smartWantsToThrow(*target)) press();
+    if (smartWantsToThrow(*target)) {
+        press();
+        lastWasSlip_ = false;
+    }
 }
 
 std::string ThrowBot::summary() const {
@@ -366,10 +430,12 @@ std::string ThrowBot::summary() const {
     }
     char line[320];
     std::snprintf(line, sizeof line,
-                  "bot %s: stage %d reached, %d stages cleared (%d bosses), %d knives thrown, %d apples, %d clash%s in %d run%s%s",
+                  "bot %s: stage %d reached, %d stages cleared (%d bosses), %d knives thrown, %d apples, %d clash%s in %d run%s, "
+                  "%d offer%s, %d game-over screen%s%s",
                   kind_ == Kind::Smart ? "smart" : "random", tally_.stageReached, tally_.stagesCleared, tally_.bossesBeaten,
                   tally_.knivesThrown, tally_.applesWon, tally_.clashes, tally_.clashes == 1 ? "" : "es", tally_.runs,
-                  tally_.runs == 1 ? "" : "s", aim.c_str());
+                  tally_.runs == 1 ? "" : "s", tally_.offers, tally_.offers == 1 ? "" : "s", tally_.gameOverScreens,
+                  tally_.gameOverScreens == 1 ? "" : "s", aim.c_str());
     return line;
 }
 
@@ -388,7 +454,8 @@ const bool kBotModule = modules::add({
             log::error("Unknown bot \"" + opt.bot + "\" (smart, random)");
             return false;
         }
-        g_bot = std::make_unique<ThrowBot>(kind, opt.seed + 1);
+        // Only videos that pay out by themselves are worth a bot's while.
+        g_bot = std::make_unique<ThrowBot>(kind, opt.seed + 1, opt.ads == "reward");
         engine::addSystem(g_bot.get());
         return true;
     },

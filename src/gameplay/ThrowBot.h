@@ -1,9 +1,9 @@
 // A player for headless runs and demos: presses the fire button (Space) when it judges the throw
-// safe ("smart") or at random moments ("random"), restarts the run after a clash (with the run
-// end's restart button, else it lets the game restart by itself), and keeps a tally. All it does
-// is input, so a recording of a bot's run replays.
+// safe ("smart") or at random moments ("random"), meets the run end like a player (the continue
+// offer, then restart on the game-over screen), and keeps a tally.
 //
-// The smart bot reads only what the screen shows: the target's angle frame by frame, the knives
+// Past stage 16 the smart bot tires: each knife has a small, growing chance of being thrown
+// unjudged, so long runs meet the run end too. The smart bot reads only what the screen shows: the target's angle frame by frame, the knives
 // stuck in it and whether a knife is in the hand or in flight. Targets turn through a repeating
 // rhythm; once the bot has seen it repeat, it knows its period and foresees the angle at the
 // knife's arrival from what the target did one period earlier (and only while that foresight
@@ -30,6 +30,9 @@ struct BotTally {
     int bossesBeaten = 0;
     int stagesCleared = 0;
     int runs = 1;
+    int offers = 0;           // continue offers seen
+    int gameOverScreens = 0;  // game-over screens seen
+    int slips = 0;            // knives the tired smart bot threw unjudged
     // How far knives landed from where the bot foresaw them (degrees of rim), summed.
     double aimErrorSum = 0;
     int aimSamples = 0;
@@ -39,8 +42,10 @@ class ThrowBot : public System {
 public:
     enum class Kind { Smart, Random };
 
-    // `seed` feeds the random bot's own draws, which never touch the game's.
-    ThrowBot(Kind kind, uint64_t seed);
+    // `seed` feeds the random bot's own draws, which never touch the game's. With `acceptOffers`
+    // the bot takes every continue offer; otherwise it declines every other one and lets the rest
+    // run out. It presses restart on the game-over screen.
+    ThrowBot(Kind kind, uint64_t seed, bool acceptOffers = false);
 
     const char* name() const override { return "ThrowBot"; }
     // Before the input system applies the frame's events.
@@ -54,6 +59,10 @@ public:
     // The smallest angle (degrees) between the arrival point and a stuck knife at which the
     // smart bot throws.
     static constexpr float kSafeClearance = 13.0f;
+    // From this stage on, each knife has a chance of going unjudged: kSlipPerStage for every
+    // stage past it (a smart run to stage 16 plays exactly as it always did).
+    static constexpr int kTiresAfterStage = 16;
+    static constexpr double kSlipPerStage = 0.01;
 
 private:
     // Seconds a dialog is on screen before the bot answers it.
@@ -76,10 +85,13 @@ private:
     bool smartWantsToThrow(Circle& target);
     void noteLandings(Circle& target);
     void press();
+    // The run is over: answers the offer, presses restart on the game-over screen.
+    void meetRunEnd();
     // Taps a visible "Restart" button of the run end; false when there is none.
     bool tapRestartButton();
 
     Kind kind_;
+    bool acceptOffers_;
     uint64_t random_;
     BotTally tally_;
     int apples0_ = -1;
@@ -88,9 +100,17 @@ private:
     // A restart was pressed; the finished run still reads as over until the new one starts.
     bool restarting_ = false;
     double overSince_ = -1;
+    // When the offer and the game-over screen came up; -1 while they are not shown.
+    double offerSince_ = -1;
+    bool offerAnswered_ = false;
+    double screenSince_ = -1;
     double nextRandomThrow_ = 0;
     // When the knife in the hand became ready to throw; -1 while none is.
     double readySince_ = -1;
+    // When a tired smart bot throws the readied knife unjudged; -1 for a judged throw.
+    double slipAt_ = -1;
+    // The last throw was unjudged: its landing says nothing of the aim.
+    bool lastWasSlip_ = false;
     // Since when a screen has been waiting for a press to go on.
     double waitingSince_ = -1;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "profile/CUtils.h"
 #include "services/GameConfig.h"
 
 namespace sw {
@@ -79,6 +80,12 @@ ads::AdRequest AdsController::CreateAdRequest() {
 void AdsController::ShowRewardBasedVideo() {
     if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
     else log::info("Reward based video ad is not ready yet");
+}
+
+bool AdsController::CanOfferVideo() const {
+    if (!rewardBasedVideo || !rewardBasedVideo->IsLoaded()) return false;
+    const GameConfig* config = GameConfig::instance.get();
+    return CUtils::IsActionAvailable("rewarded_video", config ? config->rewardedVideoPeriod : 0, true);
 }
 
 void AdsController::HandleRewardBasedVideoLoaded(ads::RewardedVideo&, const ads::EventArgs&) {

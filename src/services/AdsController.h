@@ -8,8 +8,8 @@
 //     exist, keep the subscription of `rewardBasedVideo->OnAdRewarded.subscribe(handler)` (the
 //     run's continue also OnAdClosed); when disabled, unsubscribe it from the same event (an id
 //     the event no longer has is ignored, so a video that went meanwhile is harmless);
-//   - offer a video only when rewardBasedVideo->IsLoaded() and the action "rewarded_video" is
-//     available for GameConfig::instance->rewardedVideoPeriod seconds, then call
+//   - offer a video only when CanOfferVideo() (a video is loaded and the action "rewarded_video"
+//     is available for GameConfig::instance->rewardedVideoPeriod seconds), then call
 //     ShowRewardBasedVideo();
 //   - in the rewarded handler grant the reward and stamp CUtils::SetActionTime("rewarded_video").
 // The handlers are raised on the frame thread (the service's own thread hands them over through
@@ -42,6 +42,9 @@ public:
     void RequestRewardBasedVideo();
     static ads::AdRequest CreateAdRequest();
     void ShowRewardBasedVideo();
+    // Step 2 of the consumer contract: a video is loaded and the action "rewarded_video" is
+    // available for GameConfig's rewardedVideoPeriod (available before its first stamp).
+    bool CanOfferVideo() const;
 
     void HandleRewardBasedVideoLoaded(ads::RewardedVideo& sender, const ads::EventArgs& args);
     void HandleRewardBasedVideoFailedToLoad(ads::RewardedVideo& sender, const ads::AdFailedToLoadEventArgs& args);

@@ -5,7 +5,7 @@
 #include "../support/RealScenes.h"
 
 #include "framework/BaseScene.h"
-#include "platform/ads/AdsModule.h"
+#include "platform/ads/DesktopAds.h"
 #include "services/AdsController.h"
 #include "services/GameConfig.h"
 #include "framework/GameMaster.h"

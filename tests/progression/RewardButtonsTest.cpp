@@ -3,7 +3,7 @@
 // toasts when no video may be shown.
 #include "../collection/CollectionScene.h"
 
-#include "platform/ads/AdsModule.h"
+#include "platform/ads/DesktopAds.h"
 #include "platform/ui/Automation.h"
 #include "profile/CUtils.h"
 #include "progression/RewardUnlockButton.h"

@@ -5,8 +5,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/ads/AdsModule.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "profile/CUtils.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
@@ -111,6 +113,25 @@ TEST_F(AdsControllerTest, AWatchedVideoLogsEveryEventAndANewLoadFollowsTheClose)
     run(1.6);
     EXPECT_TRUE(service->IsLoaded()) << "the next video was asked for at the close";
     EXPECT_EQ(log.count("HandleRewardBasedVideoLoaded event received"), 1);
+}
+
+TEST_F(AdsControllerTest, AfterAPaidVideoTheNextOfferWaitsForThePeriod) {
+    sw::clock::setFake(1'700'000'000.0, 0);
+    startService(Mode::Reward);
+    sw::AdsController* ads = place("unit");
+    run(1.6);
+    EXPECT_TRUE(ads->CanOfferVideo()) << "never stamped: available";
+    ads->rewardBasedVideo->OnAdRewarded.subscribe([](auto&, auto&) { sw::CUtils::SetActionTime("rewarded_video"); });
+    ads->ShowRewardBasedVideo();
+    run(6.1);
+    run(1.6);
+    ASSERT_TRUE(ads->rewardBasedVideo->IsLoaded()) << "loaded again at once";
+    EXPECT_FALSE(ads->CanOfferVideo());
+    sw::clock::advance(29.9);
+    EXPECT_FALSE(ads->CanOfferVideo()) << "29.9 s count as 29";
+    sw::clock::advance(0.1);
+    EXPECT_TRUE(ads->CanOfferVideo());
+    sw::clock::clearFake();
 }
 
 TEST_F(AdsControllerTest, ShowingWithNothingLoadedOnlyLogs) {

@@ -33,7 +33,7 @@ void sprite(render::DrawList& out, const std::string& art, Vec2 at, Vec2 size, f
 }
 
 void text(render::DrawList& out, const std::string& t, Rect box, const char* font, float size, Color color, int order,
-          bool wrap = false, float outline = 0) {
+          bool wrap = false, float outline = 0, HAlign align = HAlign::Center) {
     TextItem item;
     item.text = t;
     item.space = Space::Screen;
@@ -45,7 +45,7 @@ void text(render::DrawList& out, const std::string& t, Rect box, const char* fon
     item.style.outlineColor = {0.08f, 0.03f, 0.12f, 1};
     item.style.shadowColor = {0, 0, 0, 0.55f};
     item.style.shadowOffset = {0, -4};
-    item.halign = HAlign::Center;
+    item.halign = align;
     item.wrap = wrap;
     item.minSize = size * 0.6f;
     item.layer = kAdvertLayer;
@@ -83,13 +83,13 @@ void drawHouseAdvert(const DesktopAdService::View& view, const AdSettings& setti
     // Caption block.
     text(out, ad.title, {40, 330, W - 80, 110}, "condensed", 78, withAlpha({1, 0.93f, 0.7f, 1}, in), 10, false, 5);
     text(out, ad.caption, {70, 220, W - 140, 110}, "bold", 34, withAlpha({0.95f, 0.9f, 1, 0.95f}, in), 10, true);
-    text(out, "New knives wait in the collection", {40, 150, W - 80, 50}, "regular", 26, withAlpha({0.85f, 0.8f, 0.95f, 0.8f}, in), 10);
+    text(out, "New knives wait in the collection", {40, 156, W - 80, 50}, "regular", 26, withAlpha({0.85f, 0.8f, 0.95f, 0.8f}, in), 10);
 
     // Progress along the bottom edge.
     const float progress = std::clamp(t / duration, 0.0f, 1.0f);
-    sprite(out, "Sprites/UI/Panels/bar_back", {W / 2, 80}, {W - 120, 28}, 0, withAlpha(Color::white(), 0.8f * in), 20);
+    sprite(out, "Sprites/UI/Panels/bar_back", {W / 2, 66}, {W - 120, 28}, 0, withAlpha(Color::white(), 0.8f * in), 20);
     render::Fill bar{render::FillMethod::Horizontal, progress, 0, true};
-    sprite(out, "Sprites/UI/Panels/bar_fill", {W / 2, 80}, {W - 120, 28}, 0, withAlpha(Color::white(), in), 21, bar);
+    sprite(out, "Sprites/UI/Panels/bar_fill", {W / 2, 66}, {W - 120, 28}, 0, withAlpha(Color::white(), in), 21, bar);
 
     // "AD" badge and the countdown ring, top right.
     sprite(out, "Sprites/Ads/badge", {W - 200, H - 76}, {84, 44}, 0, withAlpha(Color::white(), in), 20);
@@ -101,7 +101,8 @@ void drawHouseAdvert(const DesktopAdService::View& view, const AdSettings& setti
         sprite(out, "Sprites/UI/Controls/ring_fill", ring, {112, 112}, 0, withAlpha(Color::white(), in), 21, left);
         const int seconds = std::max(1, int(std::ceil(duration - t)));
         text(out, std::to_string(seconds), {ring.x - 56, ring.y - 56, 112, 112}, "bold", 44, withAlpha(Color::white(), in), 22, false, 3);
-        text(out, (mode == Mode::Reward ? "Reward in " : "Watch for the reward: ") + std::to_string(seconds) + " s", {W - 480, H - 196, 450, 50}, "bold", 28, withAlpha({1, 0.9f, 0.6f, 1}, in), 22);
+        text(out, (mode == Mode::Reward ? "Reward in " : "Watch on for the reward: ") + std::to_string(seconds) + " s", {40, 96, W - 80, 44}, "bold", 28,
+             withAlpha({1, 0.9f, 0.6f, 1}, in), 22);
     } else {
         sprite(out, "Sprites/UI/Icons/star", ring, {64, 64}, 0, Color::white(), 22);
     }
@@ -112,8 +113,8 @@ void drawHouseAdvert(const DesktopAdService::View& view, const AdSettings& setti
         sprite(out, "Sprites/UI/Buttons/round_button", centre, {c.w, c.w * 120.0f / 112.0f}, 0, Color::white(), 30);
         sprite(out, "Sprites/UI/Icons/close", {centre.x, centre.y + 4}, {56, 56}, 0, Color::white(), 31);
         if (!view.rewarded)
-            text(out, "Close now and the reward is lost", {c.x - 10, c.y - 48, 420, 40}, "regular", 22,
-                 {1, 0.85f, 0.85f, 0.85f}, 31);
+            text(out, "Close now and the reward is lost", {c.x, c.y - 46, 420, 40}, "regular", 22,
+                 {1, 0.85f, 0.85f, 0.85f}, 31, false, 0, HAlign::Left);
     }
 
     if (view.rewarded) {
@@ -121,7 +122,7 @@ void drawHouseAdvert(const DesktopAdService::View& view, const AdSettings& setti
         const float e = std::clamp((t - duration) / 0.3f, 0.0f, 1.0f);
         render::RectItem dim;
         dim.rect = {0, 0, W, H};
-        dim.color = {0.05f, 0.02f, 0.1f, 0.55f * e};
+        dim.color = {0.05f, 0.02f, 0.1f, 0.72f * e};
         dim.layer = kAdvertLayer;
         dim.order = 40;
         out.add(dim);

@@ -12,6 +12,7 @@ struct State {
     std::vector<std::string> opened;
     int fps = 60;
     bool neverSleep = false, background = false, quit = false;
+    std::string clipboard;
     int exitCode = 0;
     int nextId = 1;
     std::map<int, std::function<bool()>> quitHandlers;
@@ -58,6 +59,13 @@ void setScreenNeverSleeps(bool on) {
 bool screenNeverSleeps() { return s().neverSleep; }
 void setRunInBackground(bool on) { s().background = on; }
 bool runInBackground() { return s().background; }
+
+bool setClipboardText(const std::string& text) {
+    if (s().backend.setClipboard && !s().backend.setClipboard(text)) return false;
+    s().clipboard = text;
+    return true;
+}
+const std::string& clipboardText() { return s().clipboard; }
 
 void quit(int code) {
     s().quit = true;

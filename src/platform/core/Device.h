@@ -27,6 +27,11 @@ bool quitRequested();
 int exitCode();
 void resetQuit();
 
+// Puts text on the system clipboard (headless: kept for the run only); false when refused.
+bool setClipboardText(const std::string& text);
+// What this run last put on the clipboard.
+const std::string& clipboardText();
+
 // Handlers asked when the user wants to close the app; any false answer keeps it open.
 int addQuitRequestHandler(std::function<bool()> handler);
 void removeQuitRequestHandler(int id);
@@ -47,6 +52,7 @@ struct Backend {
     std::function<void()> vibrate;
     std::function<bool(const std::string&)> openUrl;
     std::function<void(bool)> screenNeverSleeps;
+    std::function<bool(const std::string&)> setClipboard;
 };
 void setBackend(Backend backend);
 

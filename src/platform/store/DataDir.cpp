@@ -35,4 +35,11 @@ bool ensureDir(const std::filesystem::path& dir) {
     return true;
 }
 
+namespace {
+std::filesystem::path g_dataDir;
+}
+
+const std::filesystem::path& dataDir() { return g_dataDir; }
+void setDataDir(std::filesystem::path dir) { g_dataDir = std::move(dir); }
+
 }  // namespace sw

@@ -61,6 +61,11 @@ void installDeviceBackend() {
         log::warning("cannot open link " + url + ": " + SDL_GetError());
         return false;
     };
+    b.setClipboard = [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        log::warning(std::string("cannot set the clipboard: ") + SDL_GetError());
+        return false;
+    };
     b.screenNeverSleeps = [](bool on) {
         if (on) SDL_DisableScreenSaver();
         else SDL_EnableScreenSaver();

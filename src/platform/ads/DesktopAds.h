@@ -1,4 +1,4 @@
-// Runs the desktop ads service in the frame loop: the binary's module does it for every run
+// Runs the desktop ads service in the frame loop: the binary's ads module does it for every run
 // (`--ads MODE`), tests the same way. While a video shows, the game's time stands still and the
 // frame's presses, releases and pointer events go to the video only (its close button, and the
 // back key, which closes it like the button).

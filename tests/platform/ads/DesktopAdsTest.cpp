@@ -2,7 +2,7 @@
 // the back key closes it like the close button, a tap on the close button too.
 #include <gtest/gtest.h>
 
-#include "platform/ads/AdsModule.h"
+#include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdvertView.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -13,7 +13,7 @@ namespace {
 
 using sw::ads::DesktopAdService;
 
-struct AdsModuleTest : ::testing::Test {
+struct DesktopAdsTest : ::testing::Test {
     DesktopAdService* service = nullptr;
     std::vector<std::string> seen;
     void SetUp() override {
@@ -59,7 +59,7 @@ struct AdsModuleTest : ::testing::Test {
     }
 };
 
-TEST_F(AdsModuleTest, TheGamePausesAndHearsNothingWhileTheVideoShows) {
+TEST_F(DesktopAdsTest, TheGamePausesAndHearsNothingWhileTheVideoShows) {
     sw::Time::setTimeScale(0.5f);
     EXPECT_TRUE(spaceReachesTheGame());
     showVideo();
@@ -71,14 +71,14 @@ TEST_F(AdsModuleTest, TheGamePausesAndHearsNothingWhileTheVideoShows) {
     EXPECT_TRUE(spaceReachesTheGame());
 }
 
-TEST_F(AdsModuleTest, GameTimeStandsStillDuringTheVideo) {
+TEST_F(DesktopAdsTest, GameTimeStandsStillDuringTheVideo) {
     showVideo();
     const double gameTime = sw::Time::time();
     run(3.0);
     EXPECT_DOUBLE_EQ(sw::Time::time(), gameTime);
 }
 
-TEST_F(AdsModuleTest, TheBackKeyClosesOnlyOnceTheCloseButtonIsUp) {
+TEST_F(DesktopAdsTest, TheBackKeyClosesOnlyOnceTheCloseButtonIsUp) {
     showVideo();
     sw::input::injectKey(sw::input::Key::Escape, true);
     sw::input::injectKey(sw::input::Key::Escape, false);
@@ -93,7 +93,7 @@ TEST_F(AdsModuleTest, TheBackKeyClosesOnlyOnceTheCloseButtonIsUp) {
     EXPECT_FALSE(sw::input::backKeyUp()) << "the game did not see the key";
 }
 
-TEST_F(AdsModuleTest, ATapOnTheCloseButtonClosesATapElsewhereDoesNot) {
+TEST_F(DesktopAdsTest, ATapOnTheCloseButtonClosesATapElsewhereDoesNot) {
     showVideo();
     run(1.2);
     tap({360, 640});

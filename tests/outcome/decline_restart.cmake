@@ -1,0 +1,32 @@
+# A run that clashes on purpose, declines the continue offer and presses restart ends in a fresh
+# stage 1 with the best score saved; a bad ads mode is refused like every bad flag.
+include(${SRC}/tests/platform/script/dump_lookup.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+run_game(0 --scene GameScene --script ${SRC}/tests/outcome/decline_restart.jsonl --seconds 6
+         --dump ${WORK}/d.json --report ${WORK}/r.json --data-dir ${WORK}/data)
+file(READ ${WORK}/d.json dump)
+expect_field("${dump}" "GameScene/Canvas/PlayLayout/Stage" text "STAGE 1")
+expect_field("${dump}" "GameScene/Canvas/PlayLayout/Score" text "0")
+expect_field("${dump}" "GameScene/Canvas/RunEndScreens/GameOverDialogs" active OFF)
+expect_field("${dump}" "GameScene/Canvas/RunEndScreens/AdsShowDialog" active OFF)
+string(JSON best ERROR_VARIABLE missing GET "${dump}" prefs "Player's HighScore")
+if(missing OR NOT best GREATER 0)
+  message(FATAL_ERROR "no best score saved: '${best}' ${missing}")
+endif()
+file(READ ${WORK}/r.json report)
+foreach(check "clashes=1" "offers=1" "gameOverScreens=1" "restarts=1" "runs=2" "continuesVideo=0")
+  string(REPLACE "=" ";" kv "${check}")
+  list(GET kv 0 key)
+  list(GET kv 1 want)
+  string(JSON got GET "${report}" ${key})
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "report ${key}: expected ${want}, got ${got}\n${report}")
+  endif()
+endforeach()
+
+run_game(2 --scene GameScene --ads sometimes --frames 1 --data-dir ${WORK}/data)
+if(NOT run_output MATCHES "bad ads mode: sometimes")
+  message(FATAL_ERROR "no message for the bad mode:\n${run_output}")
+endif()
