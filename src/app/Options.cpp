@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace sw::app {
@@ -27,6 +28,8 @@ const char* usage() {
 }
 
 namespace {
+constexpr double kMaxSeconds = 1e6;
+
 template <class T>
 bool number(const char* s, T& out) {
     const char* end = s + std::strlen(s);
@@ -70,9 +73,12 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
             if (!number(v, o.frames) || o.frames < 0) { error = "bad frame count: " + std::string(v); return std::nullopt; }
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            o.seconds = std::strtod(v, &end);
-            if (!end || *end || o.seconds < 0) { error = "bad seconds: " + std::string(v); return std::nullopt; }
+            // "nan", "inf" and values past a double are refused: the run must end (a million
+            // seconds is eleven days of play).
+            if (!number(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+                error = "bad seconds: " + std::string(v) + " (a number from 0 to " + std::to_string(int(kMaxSeconds)) + ")";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.seed)) { error = "bad seed: " + std::string(v); return std::nullopt; }

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/AssetCheck.h"
 #include "platform/scene/World.h"
 #include "profile/GameManager.h"
 #include "progression/PowerUpConfigs.h"
@@ -260,5 +261,7 @@ void Circle::destroyMeAndAllKnives() {
 }
 
 SW_REGISTER_COMPONENT(Circle);
+// Every document of Circles/ is a template with a Circle at its root.
+static const bool sw_checked_Circle [[maybe_unused]] = (assetcheck::addTemplates("Circles/", "Circle"), true);
 
 }  // namespace sw

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/art/Procedural.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 #ifndef SPINWOOD_ASSET_DIR
@@ -831,14 +831,14 @@ std::unordered_map<std::string, std::unique_ptr<SpriteData>>& cache() {
 }
 
 bool readJson(const std::filesystem::path& file, json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
+    std::string content, why;
+    if (!text::readFile(file, content, why)) {
+        error = "cannot open " + file.string() + " (" + why + ")";
         return false;
     }
-    out = json::parse(in, nullptr, false, true);
+    out = text::parseJson(content, why);
     if (out.is_discarded()) {
-        error = "not valid JSON: " + file.string();
+        error = why + ": " + file.string();
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/World.h"
@@ -40,7 +41,7 @@ void readHeader(const Json& node, SceneObject* o, LoadContext& ctx, const std::s
     }
     if (node.contains("layer")) {
         int id = node["layer"].is_string() ? layers::id(node["layer"].get<std::string>()) : -1;
-        if (id < 0) ctx.error(where + ".layer", "unknown layer " + node["layer"].dump());
+        if (id < 0) ctx.error(where + ".layer", "unknown layer " + text::excerpt(node["layer"]));
         else o->layer = id;
     }
     readTransform(node, o, ctx, where);

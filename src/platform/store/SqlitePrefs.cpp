@@ -96,13 +96,20 @@ struct SqlitePrefs::Impl {
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read the schema");
         if (count == 0) {
-            // A new (or empty) file: lay out the one table.
+            // A new (or empty) file: lay out the one table and stamp its version in one
+            // transaction, so a kill in between cannot leave a table without a version.
             rc = sqlite3_exec(db,
-                              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                              "BEGIN IMMEDIATE;"
+                              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
                               "string_value TEXT, CHECK ((int_value IS NULL) <> (string_value IS NULL)));"
-                              "PRAGMA user_version = 1;",
+                              "PRAGMA user_version = 1;"
+                              "COMMIT;",
                               nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return fail(rc, "cannot create the table");
+            if (rc != SQLITE_OK) {
+                OpenError e = fail(rc, "cannot create the table");
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return e;
+            }
             return {};
         }
         std::string version;
@@ -259,7 +266,8 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir) {
+std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir, bool* onDisk) {
+    if (onDisk) *onDisk = false;
     if (!ensureDir(dataDir)) {
         log::error("Preferences will not be saved in this run: no data directory");
         return makeMemoryPrefs();
@@ -269,7 +277,10 @@ std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir) {
         auto impl = std::make_unique<SqlitePrefs::Impl>();
         impl->path = file;
         OpenError e = impl->open();
-        if (e.kind == Failure::None) return std::make_unique<SqlitePrefs>(std::move(impl));
+        if (e.kind == Failure::None) {
+            if (onDisk) *onDisk = true;
+            return std::make_unique<SqlitePrefs>(std::move(impl));
+        }
         // Close it before the file moves; keep its WAL, which SQLite would delete on close.
         if (impl->db) {
             int persist = 1;
