@@ -1,5 +1,5 @@
-// Lays the active children of a counter out in a row or column, centred or from the first one;
-// the knife and stage counters add and remove icons and leave the placing to this.
+// Lays the active children of a counter out in a row, a column or a grid, centred or from the
+// first one; the counters and the lists of screens add and remove entries and leave the placing to this.
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -15,6 +15,10 @@ public:
     bool centered = false;
     // Lay the last child at the origin and the first furthest along (a column spent from the top).
     bool reverse = false;
+    // A grid: this many children a line along `step`, then the next line one `rowStep` further
+    // (centring applies to each line). 0: a single line.
+    int columns = 0;
+    Vec2 rowStep{0, -40};
 
     static void fields(Fields<IconLayout>& f);
 

@@ -130,6 +130,10 @@ PowerUpConfig* PowerUpConfigs::UpgradeLevel() {
     expOld = 0;
     expCurrent -= expTotal;
     expTotal = threshold(level);
+    // An award that passed two thresholds at once: the XP carried over has already reached the
+    // next level too, so its power-up gets that level now, as the award would have given it.
+    if (expCurrent >= expTotal)
+        if (PowerUpConfig* next = entry(current)) next->UpLevel();
     SavePowerUp();
     return entry(improved);
 }

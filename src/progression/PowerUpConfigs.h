@@ -51,7 +51,8 @@ struct PowerUpConfigs {
     // Awards a flat number of XP, the same way.
     void UpgradePowerUp(int exp);
     // Closes a level-up an award reached: level + 1, the pointer moves on, the XP beyond the
-    // threshold carries over. Returns the entry that received the level (null for an empty catalogue).
+    // threshold carries over; carried XP that reaches the next threshold as well improves the next
+    // entry at once. Returns the entry that received the level (null for an empty catalogue).
     PowerUpConfig* UpgradeLevel();
     // 2 when the double-XP roll succeeds, else 1.
     int RandomDoubleXP() const;

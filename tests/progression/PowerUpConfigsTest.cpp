@@ -112,6 +112,21 @@ TEST_F(Track, AwardsAndLevelUpsFollowTheThresholds) {
     }
 }
 
+TEST_F(Track, AnAwardAcrossTwoThresholdsGivesBothLevelsEachOnce) {
+    PowerUpConfigs& p = PowerUpConfigs::Instance();
+    p.UpgradePowerUp(350);
+    EXPECT_EQ(p.configs[0].value, 10);
+    EXPECT_FALSE(p.configs[1].isUnlock);
+    EXPECT_EQ(p.UpgradeLevel(), &p.configs[0]);
+    // 250 carried against the 200 of level 1: the next entry has its level at once.
+    EXPECT_EQ(state(), (State{1, 1, 0, 250, 200}));
+    EXPECT_TRUE(p.configs[1].isUnlock);
+    EXPECT_EQ(p.UpgradeLevel(), &p.configs[1]);
+    EXPECT_EQ(state(), (State{2, 2, 0, 50, 300}));
+    EXPECT_EQ(p.configs[1].value, 20) << "improved once";
+    EXPECT_EQ(p.configs[2].value, 7) << "50 of 300 is no level";
+}
+
 TEST_F(Track, AChallengeAwardsTheLevelInPlayTimesTheMultiplier) {
     ChallengeConfig c;
     for (int exp : {30, 50, 80}) c.challenges.push_back(Challenge{0, exp, {}});

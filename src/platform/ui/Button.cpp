@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Focus.h"
 
 namespace sw::ui {
 
@@ -50,8 +51,11 @@ void Button::onPointerClick(const PointerEventData&) {
 
 void Button::onUpdate() {
     Selectable::onUpdate();
+    // Enter or Space of this frame may already have pressed the focused control.
+    bool taken = focusTookKeyPress();
     for (const std::string& name : keys)
         if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
+            if (taken && (*k == input::Key::Enter || *k == input::Key::Space)) continue;
             click();
             break;
         }

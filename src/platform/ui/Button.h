@@ -25,6 +25,7 @@ public:
 
     // A click as a tap would make it: nothing when not interactable.
     void click();
+    void submit() override { click(); }
 
     void onPointerDown(const PointerEventData& e) override;
     void onPointerClick(const PointerEventData& e) override;

@@ -58,6 +58,8 @@ public:
     float visualScale() const { return scale_; }
     // The graphic that shows the look: targetGraphic, or the Graphic on this object.
     Graphic* lookGraphic() const;
+    // What a tap does (a button clicks, a toggle flips); the keyboard focus presses through it.
+    virtual void submit() {}
 
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;

@@ -25,7 +25,9 @@ void Toggle::setIsOn(bool on) {
 
 void Toggle::setIsOnWithoutNotify(bool on) { isOn_ = on; }
 
-void Toggle::onPointerClick(const PointerEventData&) {
+void Toggle::onPointerClick(const PointerEventData&) { submit(); }
+
+void Toggle::submit() {
     if (!isInteractable()) return;
     punch();
     setIsOn(!isOn_);

@@ -26,6 +26,8 @@ public:
     // Changing the state tells the listeners; setting the same state tells nobody.
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
+    // A tap: flips it and tells the listeners; nothing when not interactable.
+    void submit() override;
 
     void onPointerClick(const PointerEventData& e) override;
 

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Automation.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiFrame.h"
 
@@ -110,6 +111,7 @@ std::optional<render::Placement> place(const SceneObject& obj) {
 void install() {
     input::installSystem();
     engine::addSystem(&eventSystem());
+    installFocus();
     if (g_installed) return;
     g_installed = true;
     g_source = render::addDrawSource("ui", 100, submit);
@@ -120,6 +122,7 @@ void install() {
 
 void uninstall() {
     engine::removeSystem(&eventSystem());
+    uninstallFocus();
     if (!g_installed) return;
     g_installed = false;
     render::removeDrawSource(g_source);

@@ -1,0 +1,40 @@
+#include "home/SettingUI.h"
+
+#include "home/SettingSwitches.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Actions.h"
+#include "services/SoundManager.h"
+
+namespace sw {
+
+Ref<SettingUI> SettingUI::intance;
+
+void SettingUI::onCreate() {
+    if (!intance) intance = this;
+}
+
+void SettingUI::onStart() {
+    for (ui::Toggle* t : {soundToggle.get(), vibrationToggle.get()})
+        if (t) t->onValueChanged.removeAll();
+    updateUI();
+    settings::listenToSwitches(soundToggle.get(), vibrationToggle.get());
+}
+
+void SettingUI::updateUI() { settings::showSwitches(soundToggle.get(), vibrationToggle.get()); }
+
+void SettingUI::showUI() {
+    if (SceneObject* panel = UIParent.get()) panel->setActive(true);
+    else log::warning("SettingUI \"" + gameObject()->path() + "\" has no UIParent to show");
+}
+
+void SettingUI::hideUI() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    if (SceneObject* panel = UIParent.get()) panel->setActive(false);
+}
+
+SW_REGISTER_COMPONENT(SettingUI);
+SW_UI_ACTION(SettingUI, showUI);
+SW_UI_ACTION(SettingUI, hideUI);
+
+}  // namespace sw

@@ -1,0 +1,37 @@
+#include "outcome/ProgressionShowcase.h"
+
+#include "framework/GUIManager.h"
+#include "platform/ui/Actions.h"
+#include "progression/OnPowerUpDialog.h"
+#include "progression/PowerUpConfigs.h"
+#include "progression/PowerUpDialog.h"
+#include "progression/PowerUpReview.h"
+
+namespace sw {
+
+namespace {
+void trigger(PowerUpType type) {
+    GUIManager::Instance()->ShowDialog<OnPowerUpDialog>("GUIs/Dialogs/PowerUp/OnPowerUpDialog", type);
+}
+}  // namespace
+
+void ProgressionShowcase::ShowPowerUps() {
+    GUIManager::Instance()->ShowDialog<PowerUpDialog>("GUIs/Dialogs/PowerUp/PowerUpDialog");
+}
+
+void ProgressionShowcase::ShowReview() {
+    std::vector<PowerUpConfig>& configs = PowerUpConfigs::Instance().configs;
+    if (configs.empty()) return;
+    GUIManager::Instance()->ShowDialog<PowerUpReview>("GUIs/Dialogs/PowerUp/PowerPreivewDialog", configs.front());
+}
+
+void ProgressionShowcase::ShowSecondChance() { trigger(PowerUpType::SECOND_CHANCE); }
+void ProgressionShowcase::ShowExtraContinue() { trigger(PowerUpType::EXTRA_CONTINUE); }
+
+SW_REGISTER_COMPONENT(ProgressionShowcase);
+SW_UI_ACTION(ProgressionShowcase, ShowPowerUps);
+SW_UI_ACTION(ProgressionShowcase, ShowReview);
+SW_UI_ACTION(ProgressionShowcase, ShowSecondChance);
+SW_UI_ACTION(ProgressionShowcase, ShowExtraContinue);
+
+}  // namespace sw

@@ -1,0 +1,21 @@
+// The progression screens' sample scene: a button for each power-up, challenge and boss screen.
+#pragma once
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+
+namespace sw {
+
+class ProgressionShowcase : public Component {
+public:
+    template <class F>
+    static void fields(F&) {}
+
+    // Button handlers.
+    void ShowPowerUps();
+    // The review of the first power-up of the track, unlocked or not.
+    void ShowReview();
+    void ShowSecondChance();
+    void ShowExtraContinue();
+};
+
+}  // namespace sw

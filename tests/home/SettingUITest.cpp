@@ -1,0 +1,47 @@
+// The play scene's settings panel: wired once before its first frame, shown by showUI.
+#include "HomeFixture.h"
+#include "home/SettingUI.h"
+#include "platform/store/Prefs.h"
+#include "profile/GameManager.h"
+
+namespace {
+
+struct SettingUITest : hometest::HomeTest {};
+
+TEST_F(SettingUITest, ShowsTheSettingsOfItsStartAndWritesThemBack) {
+    GameManager::setSound(false);
+    open("ShowcaseHome");
+    sw::SettingUI* panel = sw::SettingUI::intance.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->UIParent->activeSelf()) << "hidden until asked";
+    EXPECT_FALSE(panel->soundToggle->isOn());
+    EXPECT_TRUE(panel->vibrationToggle->isOn());
+    EXPECT_EQ(panel->soundToggle->onValueChanged.count(), 1u);
+
+    panel->showUI();
+    panel->showUI();
+    swtest::runFor(0.05);
+    EXPECT_TRUE(panel->UIParent->activeSelf());
+    EXPECT_EQ(panel->soundToggle->onValueChanged.count(), 1u) << "wired once, not per showing";
+
+    flip(panel->soundToggle.get());
+    EXPECT_TRUE(GameManager::Sound());
+    EXPECT_EQ(starts("Sounds/button_click"), 1) << "the sample click";
+    flip(panel->vibrationToggle.get());
+    EXPECT_EQ(sw::prefs().getInt("GameVibration", -1), 0);
+    EXPECT_EQ(buzzes, 0);
+
+    panel->hideUI();
+    EXPECT_FALSE(panel->UIParent->activeSelf());
+}
+
+TEST_F(SettingUITest, APanelOfALaterSceneTakesOverOnceTheFirstIsGone) {
+    open("ShowcaseHome");
+    sw::Ref<sw::SettingUI> first = sw::SettingUI::intance;
+    ASSERT_TRUE(first);
+    open("ShowcaseHome");
+    EXPECT_FALSE(first) << "it went with its scene";
+    EXPECT_TRUE(sw::SettingUI::intance) << "the new scene's panel";
+}
+
+}  // namespace
