@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ads/AdSettings.h"
+
 namespace sw::app {
 
 const char* usage() {
@@ -20,7 +22,8 @@ const char* usage() {
            "  --validate-assets    load and check every asset, print problems, exit 1 on any\n"
            "  --screenshot FILE    headless: write the last frame as PNG\n"
            "  --dump FILE          headless: write the last frame's scene state as JSON\n"
-           "  --bot NAME           let a bot play (random, smart), in the window or headless\n"
+           "  --bot [NAME]         let a bot play (smart, the default, or random), in the window or headless\n"
+           "  --ads MODE           the desktop ads service: watch (default), reward, skip, nofill\n"
            "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n"
            "  --start-stage N      start the game scene's runs at stage N (its debug start)\n"
            "  --until-stage N      stop (exit 0) when the run reaches stage N\n"
@@ -60,7 +63,17 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--assets") { if (!value(v)) return std::nullopt; o.assetDir = v; }
         else if (a == "--screenshot") { if (!value(v)) return std::nullopt; o.screenshot = v; }
         else if (a == "--dump") { if (!value(v)) return std::nullopt; o.dump = v; }
-        else if (a == "--bot") { if (!value(v)) return std::nullopt; o.bot = v; }
+        else if (a == "--bot") {
+            // The bare flag is what a new player types: the smart bot.
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.bot = argv[++i];
+            else o.bot = "smart";
+        }
+        else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            ads::Mode mode;
+            if (!ads::parseMode(v, mode)) { error = "bad ads mode: " + std::string(v) + " (watch, reward, skip, nofill)"; return std::nullopt; }
+            o.ads = v;
+        }
         else if (a == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
         else if (a == "--report") { if (!value(v)) return std::nullopt; o.report = v; }
         else if (a == "--start-stage" || a == "--until-stage") {

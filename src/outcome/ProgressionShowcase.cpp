@@ -1,6 +1,9 @@
 #include "outcome/ProgressionShowcase.h"
 
 #include "framework/GUIManager.h"
+#include "outcome/BossDefeatedDialog.h"
+#include "outcome/BossFightDialog.h"
+#include "platform/scene/World.h"
 #include "platform/ui/Actions.h"
 #include "progression/OnPowerUpDialog.h"
 #include "progression/PowerUpConfigs.h"
@@ -25,6 +28,18 @@ void ProgressionShowcase::ShowReview() {
     GUIManager::Instance()->ShowDialog<PowerUpReview>("GUIs/Dialogs/PowerUp/PowerPreivewDialog", configs.front());
 }
 
+void ProgressionShowcase::ShowBossIntro() {
+    if (auto* d = world().findObjectOfType<BossFightDialog>(true)) d->ShowDialog({}, nullptr);
+}
+
+void ProgressionShowcase::ShowBossDefeated() {
+    if (auto* d = world().findObjectOfType<BossDefeatedDialog>(true)) d->ShowDialog(1, nullptr);
+}
+
+void ProgressionShowcase::ShowBossDefeatedDouble() {
+    if (auto* d = world().findObjectOfType<BossDefeatedDialog>(true)) d->ShowDialog(2, nullptr);
+}
+
 void ProgressionShowcase::ShowSecondChance() { trigger(PowerUpType::SECOND_CHANCE); }
 void ProgressionShowcase::ShowExtraContinue() { trigger(PowerUpType::EXTRA_CONTINUE); }
 
@@ -32,6 +47,9 @@ SW_REGISTER_COMPONENT(ProgressionShowcase);
 SW_UI_ACTION(ProgressionShowcase, ShowPowerUps);
 SW_UI_ACTION(ProgressionShowcase, ShowReview);
 SW_UI_ACTION(ProgressionShowcase, ShowSecondChance);
+SW_UI_ACTION(ProgressionShowcase, ShowBossIntro);
+SW_UI_ACTION(ProgressionShowcase, ShowBossDefeated);
+SW_UI_ACTION(ProgressionShowcase, ShowBossDefeatedDouble);
 SW_UI_ACTION(ProgressionShowcase, ShowExtraContinue);
 
 }  // namespace sw

@@ -15,6 +15,10 @@ public:
     // The review of the first power-up of the track, unlocked or not.
     void ShowReview();
     void ShowSecondChance();
+    // The boss screens placed in the scene; the defeated screen shows the latest award.
+    void ShowBossIntro();
+    void ShowBossDefeated();
+    void ShowBossDefeatedDouble();
     void ShowExtraContinue();
 };
 

@@ -5,6 +5,9 @@
 #include "../support/RealScenes.h"
 
 #include "framework/BaseScene.h"
+#include "platform/ads/AdsModule.h"
+#include "services/AdsController.h"
+#include "services/GameConfig.h"
 #include "framework/GameMaster.h"
 #include "framework/GeneralFunction.h"
 #include "framework/GUIManager.h"
@@ -62,6 +65,23 @@ TEST_F(AuthoredScenes, TheLoadingSceneLeadsHomeWithTheHolderAndTheAppleLabel) {
     EXPECT_EQ(gf->appleLbl->text, "500");
     EXPECT_NE(gf->can->camera(), nullptr) << "bound to the home scene's camera";
     EXPECT_EQ(GUIManager::Instance()->CurrentScene()->gameObject()->name, "HomeScene");
+}
+
+TEST_F(AuthoredScenes, TheHolderCarriesTheAdsFacadeFedThroughItsStepCaller) {
+    sw::ads::startDesktopService(sw::ads::Mode::Reward, 3, sw::ads::DesktopAdService::Clock::Frames);
+    sw::log::Capture log;
+    startAtHome();
+    runFor(1.6);
+    ASSERT_TRUE(sw::AdsController::instance);
+    ASSERT_TRUE(sw::GameConfig::instance);
+    EXPECT_EQ(sw::AdsController::instance->gameObject(), GameMaster::instance->gameObject());
+    EXPECT_EQ(sw::GameConfig::instance->gameObject(), GameMaster::instance->gameObject());
+    EXPECT_GT(sw::GameConfig::instance->rewardedVideoPeriod, 0);
+    ASSERT_NE(sw::AdsController::instance->rewardBasedVideo, nullptr);
+    EXPECT_TRUE(sw::AdsController::instance->rewardBasedVideo->IsLoaded());
+    EXPECT_TRUE(log.contains("HandleRewardBasedVideoLoaded event received")) << "handed over by the step caller";
+    EXPECT_EQ(sw::ads::desktopService()->lastUnitId(), sw::GameConfig::instance->unitIds.androidRewarded);
+    sw::ads::stopDesktopService();
 }
 
 TEST_F(AuthoredScenes, BackKeyOnTheHomeScreenAsksOnceThenQuits) {

@@ -186,6 +186,14 @@ void update() {
     }
 }
 
+void swallowFrame() {
+    State& s = st();
+    s.downNow.fill(false);
+    s.upNow.fill(false);
+    s.pointerDown = s.pointerUp = false;
+    s.events.clear();
+}
+
 void reset() {
     State& s = st();
     {

@@ -58,6 +58,9 @@ void releaseAll();
 
 // Applies the queued events as this frame's state; the input system calls it once per frame.
 void update();
+// Hides this frame's presses, releases and pointer events from everything that reads them later
+// in the frame (a full-screen advert takes the input). Held keys and the pointer stay held.
+void swallowFrame();
 // Forgets every queued event and all state (tests, engine reset).
 void reset();
 // Adds the input system to the frame loop if it is not there yet (the game module does it at
