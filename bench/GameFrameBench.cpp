@@ -119,7 +119,7 @@ void gameScene(benchmark::State& state, bool drawing) {
         setDrawing(drawing);
         steadyGameScene();
     });
-    state.counters["stage"] = GameManager::Stage();
+    state.counters["stage"] = sw::GameManager::Stage();
     state.counters["knives thrown"] = bot.tally().knivesThrown;
     sw::engine::removeSystem(&bot);
     setDrawing(true);

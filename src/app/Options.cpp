@@ -20,14 +20,15 @@ const char* usage() {
            "  --data-dir DIR       keep saves in DIR (default $XDG_DATA_HOME/spinwood)\n"
            "  --assets DIR         read authored data from DIR\n"
            "  --validate-assets    load and check every asset, print problems, exit 1 on any\n"
-           "  --screenshot FILE    headless: write the last frame as PNG\n"
-           "  --dump FILE          headless: write the last frame's scene state as JSON\n"
+           "  --screenshot FILE    at the end, write the last frame as PNG (a window's with its bars)\n"
+           "  --dump FILE          at the end, write the last frame's scene state as JSON\n"
            "  --bot [NAME]         let a bot play (smart, the default, or random), in the window or headless\n"
            "  --ads MODE           the desktop ads service: watch (default), reward, skip, nofill\n"
            "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n"
            "  --start-stage N      start the game scene's runs at stage N (its debug start)\n"
            "  --until-stage N      stop (exit 0) when the run reaches stage N\n"
-           "  --report FILE        write the run's figures as JSON at the end\n";
+           "  --report FILE        write the run's figures as JSON at the end\n"
+           "  --stats              print frame-time p50/p99/max and frames over budget at the end\n";
 }
 
 namespace {
@@ -58,6 +59,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--validate-assets") o.validateAssets = true;
+        else if (a == "--stats") o.stats = true;
         else if (a == "--scene") { if (!value(v)) return std::nullopt; o.scene = v; }
         else if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; }
         else if (a == "--assets") { if (!value(v)) return std::nullopt; o.assetDir = v; }

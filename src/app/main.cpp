@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/FrameStats.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/script/Script.h"
@@ -93,7 +94,13 @@ int main(int argc, char** argv) {
     run.maxFrames = opt.frames;
     run.maxSeconds = opt.seconds;
     int code = engine::run(run);
-    if (opt.headless && !modules::writeArtefacts(opt)) code = code ? code : 1;
+    if (opt.stats) {
+        const std::string line = engine::formatStats(engine::frameStats());
+        std::printf("stats: %s\n", line.c_str());
+        log::info("frame stats: " + line);
+    }
+    // A window's screenshot is the window as drawn, letterbox bars included.
+    if (!modules::writeArtefacts(opt)) code = code ? code : 1;
     modules::stopAll();
     return code;
 }

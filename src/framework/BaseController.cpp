@@ -3,6 +3,8 @@
 #include "framework/GameMaster.h"
 #include "framework/JobWorker.h"
 
+namespace sw {
+
 void BaseController::onCreate() {
     if (!GameMaster::instance && gameMaster) gameMaster.instantiate();
 }
@@ -13,3 +15,5 @@ void BaseController::onStart() {
 }
 
 SW_REGISTER_COMPONENT(BaseController);
+
+}  // namespace sw

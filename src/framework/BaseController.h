@@ -6,11 +6,13 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Template.h"
 
-class BaseController : public sw::Component {
+namespace sw {
+
+class BaseController : public Component {
 public:
     // Authored.
     // Template of the framework holder (a GameMaster with the services every scene shares).
-    sw::TemplateRef<> gameMaster;
+    TemplateRef<> gameMaster;
     // The scene's name as passed to the scene-entered hook.
     std::string sceneName;
 
@@ -23,3 +25,5 @@ protected:
     void onCreate() override;
     void onStart() override;
 };
+
+}  // namespace sw

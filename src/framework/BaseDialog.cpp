@@ -6,6 +6,8 @@
 #include "platform/ui/Actions.h"
 #include "services/SoundManager.h"
 
+namespace sw {
+
 void BaseDialog::ShowDialog(std::any data, std::function<void()> callback) {
     gameObject()->setActive(true);
     this->data = std::move(data);
@@ -33,18 +35,20 @@ void BaseDialog::OnCompleteHide() { gameObject()->setActive(false); }
 
 void BaseDialog::tweenPanel(float from, float to, void (BaseDialog::*done)()) {
     panelTween_.cancel();
-    sw::SceneObject* body = panel.get();
+    SceneObject* body = panel.get();
     if (!body) {
-        sw::log::warning("Dialog \"" + gameObject()->name + "\" has no panel; it shows and hides without animation");
+        log::warning("Dialog \"" + gameObject()->name + "\" has no panel; it shows and hides without animation");
         (this->*done)();
         return;
     }
     if (from >= 0) body->setLocalScale({from, from, from});
-    sw::Ref<BaseDialog> self(this);
-    panelTween_ = sw::tween::scale(body, {to, to, to}, transitionTime).setOnComplete([self, done] {
+    Ref<BaseDialog> self(this);
+    panelTween_ = tween::scale(body, {to, to, to}, transitionTime).setOnComplete([self, done] {
         if (BaseDialog* d = self.get()) (d->*done)();
     });
 }
 
 SW_REGISTER_COMPONENT(BaseDialog);
 SW_UI_ACTION(BaseDialog, OnClickClose);
+
+}  // namespace sw

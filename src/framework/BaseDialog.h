@@ -7,11 +7,13 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Tween.h"
 
-class BaseDialog : public sw::Component {
+namespace sw {
+
+class BaseDialog : public Component {
 public:
     // Authored.
     // The visible body; only it is scaled by the show and hide animations.
-    sw::ObjRef panel;
+    ObjRef panel;
     // Length of the show and of the hide animation, seconds.
     float transitionTime = 0.2f;
 
@@ -46,5 +48,7 @@ protected:
     void tweenPanel(float from, float to, void (BaseDialog::*done)());
 
 private:
-    sw::TweenHandle panelTween_;
+    TweenHandle panelTween_;
 };
+
+}  // namespace sw

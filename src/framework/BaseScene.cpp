@@ -7,14 +7,16 @@
 #include "platform/ui/Actions.h"
 #include "services/SoundManager.h"
 
+namespace sw {
+
 void BaseScene::onCreate() {
     GUIManager* gui = GUIManager::Instance();
     if (gui) {
         gui->OnLoadData();
         gui->SetScene(this);
     }
-    sw::Ref<BaseScene> self(this);
-    quitHandler_ = sw::device::addQuitRequestHandler([self] {
+    Ref<BaseScene> self(this);
+    quitHandler_ = device::addQuitRequestHandler([self] {
         BaseScene* root = self.get();
         return root ? root->OnApplicationWantToQuit() : true;
     });
@@ -23,8 +25,8 @@ void BaseScene::onCreate() {
 
 void BaseScene::onStart() { startRoutine(LoadedAtEndOfFrame()); }
 
-sw::Routine BaseScene::LoadedAtEndOfFrame() {
-    co_await sw::waitEndOfFrame();
+Routine BaseScene::LoadedAtEndOfFrame() {
+    co_await waitEndOfFrame();
     OnSceneLoaded();
 }
 
@@ -32,7 +34,7 @@ void BaseScene::Clear() {
     auto hook = std::move(onSceneClearing);
     onSceneClearing = nullptr;
     if (hook) hook();
-    if (quitHandler_) sw::device::removeQuitRequestHandler(quitHandler_);
+    if (quitHandler_) device::removeQuitRequestHandler(quitHandler_);
     quitHandler_ = 0;
     OnSceneClearing();
 }
@@ -44,13 +46,13 @@ bool BaseScene::OnApplicationWantToQuit() {
 
 void BaseScene::onDestroy() {
     // A scene left without Clear (an immediate load) must not leave its handler behind.
-    if (quitHandler_) sw::device::removeQuitRequestHandler(quitHandler_);
+    if (quitHandler_) device::removeQuitRequestHandler(quitHandler_);
     quitHandler_ = 0;
 }
 
-sw::SceneObject* BaseScene::popupParent() {
-    if (sw::SceneObject* p = popupPanel.get()) return p;
-    sw::log::warning("Scene root \"" + gameObject()->name + "\" has no popup panel; dialogs open under the root");
+SceneObject* BaseScene::popupParent() {
+    if (SceneObject* p = popupPanel.get()) return p;
+    log::warning("Scene root \"" + gameObject()->name + "\" has no popup panel; dialogs open under the root");
     return gameObject();
 }
 
@@ -68,3 +70,5 @@ void BaseScene::OnClickShowChallenge() {
 SW_REGISTER_COMPONENT(BaseScene);
 SW_UI_ACTION(BaseScene, OnClickShowPowerUp);
 SW_UI_ACTION(BaseScene, OnClickShowChallenge);
+
+}  // namespace sw

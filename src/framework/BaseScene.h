@@ -6,11 +6,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class BaseScene : public sw::Component {
+namespace sw {
+
+class BaseScene : public Component {
 public:
     // Authored.
     // The container under which dialogs and the message box are placed.
-    sw::ObjRef popupPanel;
+    ObjRef popupPanel;
 
     // Run time.
     // One-shot hook run when the scene is cleared.
@@ -35,7 +37,7 @@ public:
     void OnClickShowChallenge();
 
     // Where dialogs go: the popup panel, or the root itself when none is authored.
-    sw::SceneObject* popupParent();
+    SceneObject* popupParent();
 
 protected:
     void onCreate() override;
@@ -43,6 +45,8 @@ protected:
     void onDestroy() override;
 
 private:
-    sw::Routine LoadedAtEndOfFrame();
+    Routine LoadedAtEndOfFrame();
     int quitHandler_ = 0;
 };
+
+}  // namespace sw

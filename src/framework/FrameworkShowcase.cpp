@@ -5,6 +5,8 @@
 #include "platform/ui/Actions.h"
 #include "profile/CUtils.h"
 
+namespace sw {
+
 void FrameworkShowcase::onStart() {
     if (askOnStart) ShowQuestionBox();
 }
@@ -33,3 +35,5 @@ SW_UI_ACTION(FrameworkShowcase, ShowOkBox);
 SW_UI_ACTION(FrameworkShowcase, ShowQuestionBox);
 SW_UI_ACTION(FrameworkShowcase, PostToasts);
 SW_UI_ACTION(FrameworkShowcase, FadeAndReload);
+
+}  // namespace sw

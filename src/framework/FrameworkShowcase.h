@@ -3,7 +3,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class FrameworkShowcase : public sw::Component {
+namespace sw {
+
+class FrameworkShowcase : public Component {
 public:
     // Authored: open the Yes/Cancel box when the scene starts (for screenshots).
     bool askOnStart = true;
@@ -22,3 +24,5 @@ public:
 protected:
     void onStart() override;
 };
+
+}  // namespace sw

@@ -9,16 +9,18 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/RectTransform.h"
 
+namespace sw {
+
 namespace {
 constexpr const char* kMessageBoxPath = "GUIs/MessageBox";
 // Game seconds between leaving a scene and starting to load the next one.
 constexpr float kLoadSceneDelay = 0.2f;
 }  // namespace
 
-void GUIManager::ResetPlacement(sw::SceneObject* obj) {
+void GUIManager::ResetPlacement(SceneObject* obj) {
     obj->setLocalScale({1, 1, 1});
     obj->setLocalPosition({0, 0, 0});
-    if (sw::ui::RectTransform* rect = sw::ui::rectOf(obj)) rect->setSizeDelta({0, 0});
+    if (ui::RectTransform* rect = ui::rectOf(obj)) rect->setSizeDelta({0, 0});
 }
 
 BaseDialog* GUIManager::ShowDialogOf(const std::string& path, std::any data, std::function<void()> callback,
@@ -26,25 +28,25 @@ BaseDialog* GUIManager::ShowDialogOf(const std::string& path, std::any data, std
     if (auto it = dictTempDialog.find(path); it != dictTempDialog.end()) {
         BaseDialog* cached = it->second.get();
         if (cached && !isA(cached)) {
-            sw::log::error("The dialog cached for \"" + path + "\" is not a " + className);
+            log::error("The dialog cached for \"" + path + "\" is not a " + className);
             return nullptr;
         }
         if (cached) return Present(cached, std::move(data), std::move(callback));
         // Its object went some other way: clone the path again.
         dictTempDialog.erase(it);
     }
-    sw::SceneObject* parent = nullptr;
+    SceneObject* parent = nullptr;
     if (BaseScene* root = scene.get()) parent = root->popupParent();
     if (!parent) {
-        sw::log::error("No scene root to show \"" + path + "\" under");
+        log::error("No scene root to show \"" + path + "\" under");
         return nullptr;
     }
-    sw::Template* tmpl = sw::Template::load(path);
+    Template* tmpl = Template::load(path);
     if (!tmpl) return nullptr;  // the loader has logged the missing template
-    sw::SceneObject* clone = tmpl->instantiate(parent);
+    SceneObject* clone = tmpl->instantiate(parent);
     BaseDialog* dialog = clone ? clone->getComponent<BaseDialog>() : nullptr;
     if (!dialog || !isA(dialog)) {
-        sw::log::error("Template \"" + path + "\" has no " + className + " dialog");
+        log::error("Template \"" + path + "\" has no " + className + " dialog");
         return nullptr;
     }
     dictTempDialog[path] = dialog;
@@ -52,7 +54,7 @@ BaseDialog* GUIManager::ShowDialogOf(const std::string& path, std::any data, std
 }
 
 BaseDialog* GUIManager::Present(BaseDialog* dialog, std::any data, std::function<void()> callback) {
-    sw::Ref<BaseDialog> ref(dialog);
+    Ref<BaseDialog> ref(dialog);
     ResetPlacement(dialog->gameObject());
     dialog->ShowDialog(std::move(data), std::move(callback));
     if (!ref) return nullptr;  // the dialog removed itself while showing
@@ -63,7 +65,7 @@ BaseDialog* GUIManager::Present(BaseDialog* dialog, std::any data, std::function
 
 void GUIManager::OnCloseDialog(BaseDialog* dialog) {
     if (!dialog) return;
-    sw::Ref<BaseDialog> ref(dialog);
+    Ref<BaseDialog> ref(dialog);
     dialog->OnHideDialog();
     auto it = std::find(dialogs.begin(), dialogs.end(), ref);
     if (it != dialogs.end()) dialogs.erase(it);
@@ -80,8 +82,8 @@ void GUIManager::SetScene(BaseScene* root) { scene = root; }
 BaseScene* GUIManager::CurrentScene() const { return scene.get(); }
 
 void GUIManager::LoadScene(const std::string& sceneName) {
-    if (!sw::scenes::exists(sceneName)) {
-        sw::log::error("Scene '" + sceneName + "' is not in the scene table; staying in this scene");
+    if (!scenes::exists(sceneName)) {
+        log::error("Scene '" + sceneName + "' is not in the scene table; staying in this scene");
         return;
     }
     // The dialogs are not closed: they go away with the scene.
@@ -91,9 +93,9 @@ void GUIManager::LoadScene(const std::string& sceneName) {
     startRoutine(LoadAfterWait(sceneName));
 }
 
-sw::Routine GUIManager::LoadAfterWait(std::string sceneName) {
-    co_await sw::waitSeconds(kLoadSceneDelay);
-    sw::scenes::loadAsync(sceneName);
+Routine GUIManager::LoadAfterWait(std::string sceneName) {
+    co_await waitSeconds(kLoadSceneDelay);
+    scenes::loadAsync(sceneName);
 }
 
 void GUIManager::ShowMessageBox(const std::string& title, const std::string& content, MESSAGETYPE type,
@@ -106,29 +108,29 @@ void GUIManager::ShowMessageBox(const std::string& content, MESSAGETYPE type, st
 }
 
 void GUIManager::ShowMessageBoxWith(const std::function<void(MessageBox&)>& show) {
-    sw::SceneObject* parent = nullptr;
+    SceneObject* parent = nullptr;
     if (BaseScene* root = scene.get()) parent = root->popupParent();
     if (!parent) {
-        sw::log::error("No scene root to show the message box under");
+        log::error("No scene root to show the message box under");
         return;
     }
     if (MessageBox* box = messageBox.get()) {
-        sw::SceneObject* obj = box->gameObject();
+        SceneObject* obj = box->gameObject();
         obj->setActive(true);
         obj->setParent(parent, false);
         ResetPlacement(obj);
         show(*box);
         return;
     }
-    sw::Template* tmpl = sw::Template::load(kMessageBoxPath);
+    Template* tmpl = Template::load(kMessageBoxPath);
     if (!tmpl) return;
-    sw::SceneObject* clone = tmpl->instantiate(parent);
+    SceneObject* clone = tmpl->instantiate(parent);
     if (!clone) return;
     clone->setActive(true);
     ResetPlacement(clone);
     MessageBox* box = clone->getComponent<MessageBox>();
     if (!box) {
-        sw::log::error(std::string("Template \"") + kMessageBoxPath + "\" has no MessageBox");
+        log::error(std::string("Template \"") + kMessageBoxPath + "\" has no MessageBox");
         return;
     }
     show(*box);
@@ -138,8 +140,10 @@ void GUIManager::ShowMessageBoxWith(const std::function<void(MessageBox&)>& show
 void GUIManager::OnLoadData() {
     dialogs = {};
     dictTempDialog = {};
-    sw::device::setScreenNeverSleeps(true);
-    sw::device::setRunInBackground(true);
+    device::setScreenNeverSleeps(true);
+    device::setRunInBackground(true);
 }
 
 SW_REGISTER_COMPONENT(GUIManager);
+
+}  // namespace sw

@@ -12,6 +12,8 @@
 #include "framework/MESSAGETYPE.h"
 #include "framework/SceneSingleton.h"
 
+namespace sw {
+
 class BaseScene;
 class MessageBox;
 
@@ -19,13 +21,13 @@ class GUIManager : public SceneSingleton<GUIManager>, public ILoadingItem {
 public:
     // Run time.
     // Dialogs opened here and not yet closed here, in opening order; may list one twice.
-    std::vector<sw::Ref<BaseDialog>> dialogs;
+    std::vector<Ref<BaseDialog>> dialogs;
     // The clone made for each template path in this scene, showing or hidden: the reuse cache.
-    std::map<std::string, sw::Ref<BaseDialog>> dictTempDialog;
+    std::map<std::string, Ref<BaseDialog>> dictTempDialog;
     // The current scene root; every root registers itself when it is created.
-    sw::Ref<BaseScene> scene;
+    Ref<BaseScene> scene;
     // The message box clone, or none until the first message.
-    sw::Ref<MessageBox> messageBox;
+    Ref<MessageBox> messageBox;
 
     // Opens the dialog stored at `path` (T its dialog class): the cached clone, or a new clone
     // under the scene's popup panel. None when the template is missing or has no T (an error
@@ -57,7 +59,7 @@ public:
     void OnLoadData() override;
 
     // Local scale 1, local position 0, rectangle size offset 0.
-    static void ResetPlacement(sw::SceneObject* obj);
+    static void ResetPlacement(SceneObject* obj);
 
 private:
     template <class T>
@@ -68,5 +70,7 @@ private:
                              const std::string& className, bool (*isA)(BaseDialog*));
     BaseDialog* Present(BaseDialog* dialog, std::any data, std::function<void()> callback);
     void ShowMessageBoxWith(const std::function<void(MessageBox&)>& show);
-    sw::Routine LoadAfterWait(std::string sceneName);
+    Routine LoadAfterWait(std::string sceneName);
 };
+
+}  // namespace sw

@@ -1,3 +1,7 @@
 #include "framework/GameController.h"
 
+namespace sw {
+
 SW_REGISTER_COMPONENT(GameController);
+
+}  // namespace sw

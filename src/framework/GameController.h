@@ -2,4 +2,8 @@
 #pragma once
 #include "framework/BaseController.h"
 
+namespace sw {
+
 class GameController : public BaseController {};
+
+}  // namespace sw

@@ -4,7 +4,9 @@
 #include "framework/StepCaller.h"
 #include "services/AdsController.h"
 
-sw::Ref<GameMaster> GameMaster::instance;
+namespace sw {
+
+Ref<GameMaster> GameMaster::instance;
 
 void GameMaster::onCreate() {
     if (!instance) {
@@ -21,3 +23,5 @@ void GameMaster::onCreate() {
 }
 
 SW_REGISTER_COMPONENT(GameMaster);
+
+}  // namespace sw

@@ -3,11 +3,15 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class GameMaster : public sw::Component {
+namespace sw {
+
+class GameMaster : public Component {
 public:
     // The live holder; a later one destroys itself.
-    static sw::Ref<GameMaster> instance;
+    static Ref<GameMaster> instance;
 
 protected:
     void onCreate() override;
 };
+
+}  // namespace sw

@@ -2,25 +2,28 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 
-class GeneralFunction : public sw::Component {
+namespace sw {
+
+class GeneralFunction : public Component {
 public:
     // The one live instance (the name is spelled this way).
-    static sw::Ref<GeneralFunction> intance;
+    static Ref<GeneralFunction> intance;
 
     // Authored.
     // Shows the player's apple count.
-    sw::Ref<sw::ui::Label> appleLbl;
+    Ref<ui::Label> appleLbl;
 
     // Run time.
     // Game seconds when the back key last showed the press-again message.
     float EscTime = 0;
     // The canvas on the same object, or none.
-    sw::Ref<sw::ui::Canvas> can;
+    Ref<ui::Canvas> can;
 
     template <class F>
     static void fields(F& f) {
@@ -52,4 +55,8 @@ private:
     // Whether the back key has shown the message yet: a first release always shows it, however
     // soon after the start of the game it comes.
     bool escShown_ = false;
+    // The profile's apple count, while this is the live instance.
+    Signal<int>::Connection appleChanges_;
 };
+
+}  // namespace sw

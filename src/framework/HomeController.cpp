@@ -1,3 +1,7 @@
 #include "framework/HomeController.h"
 
+namespace sw {
+
 SW_REGISTER_COMPONENT(HomeController);
+
+}  // namespace sw

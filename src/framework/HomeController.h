@@ -2,4 +2,8 @@
 #pragma once
 #include "framework/BaseController.h"
 
+namespace sw {
+
 class HomeController : public BaseController {};
+
+}  // namespace sw

@@ -1,5 +1,9 @@
 #include "framework/JobWorker.h"
 
-sw::Ref<JobWorker> JobWorker::instance;
+namespace sw {
+
+Ref<JobWorker> JobWorker::instance;
 
 SW_REGISTER_COMPONENT(JobWorker);
+
+}  // namespace sw

@@ -6,10 +6,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class JobWorker : public sw::Component {
+namespace sw {
+
+class JobWorker : public Component {
 public:
     // The last created worker.
-    static sw::Ref<JobWorker> instance;
+    static Ref<JobWorker> instance;
 
     // Run time: called with the controller's sceneName before its first frame; nothing sets it yet.
     std::function<void(const std::string&)> onEnterScene;
@@ -17,3 +19,5 @@ public:
 protected:
     void onCreate() override { instance = this; }
 };
+
+}  // namespace sw

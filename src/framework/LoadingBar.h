@@ -4,11 +4,13 @@
 #include "platform/scene/Fields.h"
 #include "platform/ui/Image.h"
 
-class LoadingBar : public sw::Component {
+namespace sw {
+
+class LoadingBar : public Component {
 public:
     // Authored.
     // A Filled image.
-    sw::Ref<sw::ui::Image> fill;
+    Ref<ui::Image> fill;
     // Seconds from empty to full.
     float fillTime = 0.25f;
 
@@ -20,3 +22,5 @@ public:
 protected:
     void onCreate() override;
 };
+
+}  // namespace sw

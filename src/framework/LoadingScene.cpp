@@ -5,14 +5,16 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 
+namespace sw {
+
 void LoadingScene::OnSceneLoaded() { LoadDatas(); }
 
 void LoadingScene::LoadDatas() {
     for (size_t i = 0; i < loadingItems.size(); ++i) {
-        sw::SceneObject* obj = loadingItems[i].get();
+        SceneObject* obj = loadingItems[i].get();
         ILoadingItem* item = obj ? obj->getComponent<ILoadingItem>() : nullptr;
         if (!item) {
-            sw::log::error("Loading item " + std::to_string(i) + (obj ? " \"" + obj->name + "\"" : std::string()) +
+            log::error("Loading item " + std::to_string(i) + (obj ? " \"" + obj->name + "\"" : std::string()) +
                            " has no ILoadingItem; skipped");
             continue;
         }
@@ -24,3 +26,5 @@ void LoadingScene::LoadDatas() {
 void LoadingScene::OnLoadComplete() { GUIManager::Instance()->LoadScene("HomeScene"); }
 
 SW_REGISTER_COMPONENT(LoadingScene);
+
+}  // namespace sw

@@ -4,10 +4,12 @@
 
 #include "framework/BaseScene.h"
 
+namespace sw {
+
 class LoadingScene : public BaseScene {
 public:
     // Authored: objects that each carry an ILoadingItem, called in list order.
-    std::vector<sw::ObjRef> loadingItems;
+    std::vector<ObjRef> loadingItems;
 
     template <class F>
     static void fields(F& f) {
@@ -19,3 +21,5 @@ public:
     void LoadDatas();
     void OnLoadComplete();
 };
+
+}  // namespace sw

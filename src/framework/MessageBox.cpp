@@ -4,12 +4,14 @@
 #include "platform/scene/SceneObject.h"
 #include "services/SoundManager.h"
 
+namespace sw {
+
 namespace {
-void setShown(const sw::Ref<sw::ui::Button>& button, bool on) {
-    if (sw::ui::Button* b = button.get()) b->gameObject()->setActive(on);
+void setShown(const Ref<ui::Button>& button, bool on) {
+    if (ui::Button* b = button.get()) b->gameObject()->setActive(on);
 }
-void setText(const sw::Ref<sw::ui::Label>& label, const std::string& text) {
-    if (sw::ui::Label* l = label.get()) l->setText(text);
+void setText(const Ref<ui::Label>& label, const std::string& text) {
+    if (ui::Label* l = label.get()) l->setText(text);
 }
 }  // namespace
 
@@ -33,10 +35,10 @@ void MessageBox::OnShowMessage() {
     ++shows_;
     gameObject()->setLocalPosition({0, 0, 0});
     panelTween_.cancel();
-    sw::SceneObject* body = panel.get();
+    SceneObject* body = panel.get();
     if (!body) return;
     body->setLocalScale({0, 0, 0});
-    panelTween_ = sw::tween::scale(body, {1, 1, 1}, transitionTime);
+    panelTween_ = tween::scale(body, {1, 1, 1}, transitionTime);
 }
 
 void MessageBox::Init() {
@@ -77,13 +79,13 @@ void MessageBox::OnClickCloseMessage() { OnClickCancel(); }
 void MessageBox::OnCloseMessage() {
     callback = nullptr;
     panelTween_.cancel();
-    sw::SceneObject* body = panel.get();
+    SceneObject* body = panel.get();
     if (!body) {
         OnTrulyHide();
         return;
     }
-    sw::Ref<MessageBox> self(this);
-    panelTween_ = sw::tween::scale(body, {0, 0, 0}, transitionTime).setOnComplete([self] {
+    Ref<MessageBox> self(this);
+    panelTween_ = tween::scale(body, {0, 0, 0}, transitionTime).setOnComplete([self] {
         if (MessageBox* box = self.get()) box->OnTrulyHide();
     });
 }
@@ -99,3 +101,5 @@ SW_UI_ACTION(MessageBox, OnClickOk);
 SW_UI_ACTION(MessageBox, OnClickYes);
 SW_UI_ACTION(MessageBox, OnClickCancel);
 SW_UI_ACTION(MessageBox, OnClickCloseMessage);
+
+}  // namespace sw

@@ -10,18 +10,20 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
-class MessageBox : public sw::Component {
+namespace sw {
+
+class MessageBox : public Component {
 public:
     // Authored.
     // The visible body, scaled by the show and hide animations.
-    sw::ObjRef panel;
-    sw::Ref<sw::ui::Label> txtTitle;
-    sw::Ref<sw::ui::Label> txtContent;
-    sw::Ref<sw::ui::Button> btnOk;
+    ObjRef panel;
+    Ref<ui::Label> txtTitle;
+    Ref<ui::Label> txtContent;
+    Ref<ui::Button> btnOk;
     // The Yes/Cancel pair; which of them answers Yes is the template's click binding
     // (OnClickYes or OnClickCancel).
-    sw::Ref<sw::ui::Button> btnLeft;
-    sw::Ref<sw::ui::Button> btnRight;
+    Ref<ui::Button> btnLeft;
+    Ref<ui::Button> btnRight;
     // Seconds.
     float transitionTime = 0.3f;
 
@@ -64,6 +66,8 @@ public:
 
 private:
     void PlayButtonSound();
-    sw::TweenHandle panelTween_;
+    TweenHandle panelTween_;
     unsigned shows_ = 0;
 };
+
+}  // namespace sw

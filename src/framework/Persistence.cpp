@@ -2,11 +2,15 @@
 
 #include "platform/scene/World.h"
 
+namespace sw {
+
 namespace framework {
 
-void DiscardDuplicate(sw::SceneObject& obj) {
+void DiscardDuplicate(SceneObject& obj) {
     obj.setActive(false);
-    sw::world().destroy(&obj);
+    world().destroy(&obj);
 }
 
 }  // namespace framework
+
+}  // namespace sw

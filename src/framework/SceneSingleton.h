@@ -7,28 +7,30 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/World.h"
 
+namespace sw {
+
 namespace framework_detail {
 // The registered component name of a type, else its compiler name.
 std::string typeName(const std::type_info& type);
 }  // namespace framework_detail
 
 template <class T>
-class SceneSingleton : public sw::Component {
+class SceneSingleton : public Component {
 public:
     // The single instance: the live one, else an active T found in the scene, else a temporary
     // one made on a new scene object (with a warning). Frame thread only.
     static T* Instance() {
         if (!m_Instance) {
-            if (T* found = sw::world().findObjectOfType<T>()) {
+            if (T* found = world().findObjectOfType<T>()) {
                 m_Instance = found;
                 found->Init();
             } else {
                 std::string name = framework_detail::typeName(typeid(T));
-                sw::log::warning("No instance of " + name + ", a temporary one is created.");
-                sw::SceneObject* holder = sw::world().create("Temp Instance of " + name);
+                log::warning("No instance of " + name + ", a temporary one is created.");
+                SceneObject* holder = world().create("Temp Instance of " + name);
                 // Its creation step establishes it as the instance (and calls Init).
                 holder->addComponent<T>();
-                if (!m_Instance) sw::log::error("Problem during the creation of " + name);
+                if (!m_Instance) log::error("Problem during the creation of " + name);
             }
         }
         return m_Instance.get();
@@ -47,5 +49,7 @@ protected:
     void onApplicationQuit() override { m_Instance = nullptr; }
 
     // Reads as none once the instance's scene object is destroyed.
-    static inline sw::Ref<T> m_Instance;
+    static inline Ref<T> m_Instance;
 };
+
+}  // namespace sw

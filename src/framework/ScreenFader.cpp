@@ -8,11 +8,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 
-sw::Ref<ScreenFader> ScreenFader::instance;
+namespace sw {
+
+Ref<ScreenFader> ScreenFader::instance;
 
 namespace {
-// The preference helpers' faded scene change (CUtils sits in a library below this one). A fader
-// that is gone or switched off cannot run its delay, so the change then goes without a fade.
+// A fader that is gone or switched off cannot run its delay, so the change then goes without a fade.
 template <class Scene>
 bool fadeTo(Scene scene) {
     ScreenFader* fader = ScreenFader::instance.get();
@@ -20,29 +21,30 @@ bool fadeTo(Scene scene) {
     fader->GotoScene(scene);
     return true;
 }
-[[maybe_unused]] const bool hooked = [] {
-    CUtils::fadeToSceneByIndex = [](int index) { return fadeTo(index); };
-    CUtils::fadeToSceneByName = [](const std::string& name) { return fadeTo(name); };
-    return true;
-}();
 }  // namespace
 
-void ScreenFader::onCreate() { instance = this; }
+void ScreenFader::onCreate() {
+    instance = this;
+    // Whichever fader hears the request first hands it to the last created one.
+    fadeRequests_ = CUtils::fadeRequested.connect([](CUtils::FadeRequest& request) {
+        if (!request.taken) request.taken = std::visit([](const auto& scene) { return fadeTo(scene); }, request.scene);
+    });
+}
 
 void ScreenFader::onEnable() {
-    sw::Ref<ScreenFader> self(this);
-    loadedListener_ = sw::scenes::addLoadedListener([self](const std::string&) {
+    Ref<ScreenFader> self(this);
+    loadedListener_ = scenes::addLoadedListener([self](const std::string&) {
         if (ScreenFader* f = self.get()) f->OnSceneLoaded();
     });
 }
 
 void ScreenFader::onDisable() {
-    if (loadedListener_) sw::scenes::removeLoadedListener(loadedListener_);
+    if (loadedListener_) scenes::removeLoadedListener(loadedListener_);
     loadedListener_ = 0;
 }
 
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
-    if (sw::Animator* anim = getComponent<sw::Animator>()) anim->setTrigger("fade_out");
+    if (Animator* anim = getComponent<Animator>()) anim->setTrigger("fade_out");
     setCover(true);
     Timer::Schedule(this, DURATION, [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
@@ -50,8 +52,8 @@ void ScreenFader::FadeOut(std::function<void()> onComplete) {
 }
 
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
-    if (sw::Animator* anim = getComponent<sw::Animator>()) anim->setTrigger("fade_in");
-    sw::Ref<ScreenFader> self(this);
+    if (Animator* anim = getComponent<Animator>()) anim->setTrigger("fade_in");
+    Ref<ScreenFader> self(this);
     Timer::Schedule(this, DURATION, [self, onComplete = std::move(onComplete)] {
         if (ScreenFader* f = self.get()) f->setCover(false);
         if (onComplete) onComplete();
@@ -60,28 +62,30 @@ void ScreenFader::FadeIn(std::function<void()> onComplete) {
 
 // An unknown scene is refused before the cover goes on, so the game stays playable where it is.
 void ScreenFader::GotoScene(int sceneIndex) {
-    if (sw::scenes::nameAt(sceneIndex).empty()) {
-        sw::log::error("No scene at build index " + std::to_string(sceneIndex) + "; staying in this scene");
+    if (scenes::nameAt(sceneIndex).empty()) {
+        log::error("No scene at build index " + std::to_string(sceneIndex) + "; staying in this scene");
         return;
     }
-    FadeOut([sceneIndex] { sw::scenes::load(sceneIndex); });
+    FadeOut([sceneIndex] { scenes::load(sceneIndex); });
 }
 
 void ScreenFader::GotoScene(const std::string& sceneIndex) {
-    if (!sw::scenes::exists(sceneIndex)) {
-        sw::log::error("Scene '" + sceneIndex + "' is not in the scene table; staying in this scene");
+    if (!scenes::exists(sceneIndex)) {
+        log::error("Scene '" + sceneIndex + "' is not in the scene table; staying in this scene");
         return;
     }
-    FadeOut([sceneIndex] { sw::scenes::load(sceneIndex); });
+    FadeOut([sceneIndex] { scenes::load(sceneIndex); });
 }
 
 void ScreenFader::OnSceneLoaded() {
-    sw::Animator* anim = getComponent<sw::Animator>();
+    Animator* anim = getComponent<Animator>();
     if (anim && anim->getCurrentAnimatorStateInfo(0).isName("ScreenFader_Out")) FadeIn(nullptr);
 }
 
 void ScreenFader::setCover(bool on) {
-    if (sw::ui::Image* cover = getComponent<sw::ui::Image>()) cover->setEnabled(on);
+    if (ui::Image* cover = getComponent<ui::Image>()) cover->setEnabled(on);
 }
 
 SW_REGISTER_COMPONENT(ScreenFader);
+
+}  // namespace sw

@@ -5,11 +5,14 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "profile/CUtils.h"
 
-class ScreenFader : public sw::Component {
+namespace sw {
+
+class ScreenFader : public Component {
 public:
     // The last created fader.
-    static sw::Ref<ScreenFader> instance;
+    static Ref<ScreenFader> instance;
 
     // Seconds of each fade.
     static constexpr float DURATION = 0.37f;
@@ -31,4 +34,8 @@ private:
     void OnSceneLoaded();
     void setCover(bool on);
     int loadedListener_ = 0;
+    // The preference helpers' faded scene changes.
+    Signal<CUtils::FadeRequest&>::Connection fadeRequests_;
 };
+
+}  // namespace sw

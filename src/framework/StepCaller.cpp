@@ -1,5 +1,7 @@
 #include "framework/StepCaller.h"
 
+namespace sw {
+
 std::mutex& StepCaller::_locker() {
     static std::mutex lock;
     return lock;
@@ -22,3 +24,5 @@ void StepCaller::onUpdate() {
 }
 
 SW_REGISTER_COMPONENT(StepCaller);
+
+}  // namespace sw

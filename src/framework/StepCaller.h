@@ -6,6 +6,8 @@
 
 #include "framework/SceneSingleton.h"
 
+namespace sw {
+
 class StepCaller : public SceneSingleton<StepCaller> {
 public:
     // Safe from any thread. Look the instance up on the frame thread first: a lookup that has to
@@ -21,3 +23,5 @@ private:
     // Pending actions in registration order; only touched while holding _locker.
     std::vector<std::function<void()>> f;
 };
+
+}  // namespace sw

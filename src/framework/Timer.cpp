@@ -1,13 +1,17 @@
 #include "framework/Timer.h"
 
-sw::Ref<sw::Component> Timer::behaviour;
+namespace sw {
 
-void Timer::Schedule(sw::Component* behaviour, float delay, Task task) {
+Ref<Component> Timer::behaviour;
+
+void Timer::Schedule(Component* behaviour, float delay, Task task) {
     Timer::behaviour = behaviour;
     if (behaviour) behaviour->startRoutine(DoTask(std::move(task), delay));
 }
 
-sw::Routine Timer::DoTask(Task task, float delay) {
-    co_await sw::waitSeconds(delay);
+Routine Timer::DoTask(Task task, float delay) {
+    co_await waitSeconds(delay);
     if (task) task();
 }
+
+}  // namespace sw

@@ -4,6 +4,8 @@
 
 #include "platform/scene/Component.h"
 
+namespace sw {
+
 class Timer {
 public:
     using Task = std::function<void()>;
@@ -12,10 +14,12 @@ public:
 
     // The task runs `delay` seconds of game time later (0: on the next frame), unless
     // `behaviour` is destroyed or deactivated first.
-    static void Schedule(sw::Component* behaviour, float delay, Task task);
+    static void Schedule(Component* behaviour, float delay, Task task);
     // The timed sequence that Schedule starts.
-    static sw::Routine DoTask(Task task, float delay);
+    static Routine DoTask(Task task, float delay);
 
     // The component passed to the last Schedule.
-    static sw::Ref<sw::Component> behaviour;
+    static Ref<Component> behaviour;
 };
+
+}  // namespace sw

@@ -5,7 +5,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Label.h"
 
-sw::Ref<Toast> Toast::instance;
+namespace sw {
+
+Ref<Toast> Toast::instance;
 
 void Toast::onCreate() {
     instance = this;
@@ -15,7 +17,7 @@ void Toast::onCreate() {
 void Toast::SetEnabled(bool enabled) {
     // A copy: switching a child on may run its creation step, which may add objects.
     auto children = gameObject()->children();
-    for (sw::SceneObject* child : children) child->setActive(enabled);
+    for (SceneObject* child : children) child->setActive(enabled);
 }
 
 void Toast::ShowMessage(const std::string& msg, float time) {
@@ -34,7 +36,7 @@ void Toast::Show(const AToast& aToast) {
     SetMessage(aToast.msg);
     SetEnabled(true);
     setShowParameter(true);
-    sw::Ref<Toast> self(this);
+    Ref<Toast> self(this);
     Timer::Schedule(this, aToast.time, [self] {
         if (Toast* t = self.get()) t->Hide();
     });
@@ -42,23 +44,23 @@ void Toast::Show(const AToast& aToast) {
 }
 
 void Toast::SetMessage(const std::string& msg) {
-    sw::ui::RectTransform* message = messageTransform.get();
-    sw::ui::Label* label = message ? message->getComponent<sw::ui::Label>() : nullptr;
+    ui::RectTransform* message = messageTransform.get();
+    ui::Label* label = message ? message->getComponent<ui::Label>() : nullptr;
     if (label) label->setText(msg);
-    sw::Ref<Toast> self(this);
+    Ref<Toast> self(this);
     Timer::Schedule(this, 0, [self] {
         Toast* t = self.get();
         if (!t) return;
-        sw::ui::RectTransform* bg = t->backgroundTransform.get();
-        sw::ui::RectTransform* msgRect = t->messageTransform.get();
-        sw::ui::Label* text = msgRect ? msgRect->getComponent<sw::ui::Label>() : nullptr;
+        ui::RectTransform* bg = t->backgroundTransform.get();
+        ui::RectTransform* msgRect = t->messageTransform.get();
+        ui::Label* text = msgRect ? msgRect->getComponent<ui::Label>() : nullptr;
         if (bg && text) bg->setSize({text->preferredWidth() + kBackgroundPadding, bg->height()});
     });
 }
 
 void Toast::Hide() {
     setShowParameter(false);
-    sw::Ref<Toast> self(this);
+    Ref<Toast> self(this);
     Timer::Schedule(this, kSlideOutTime, [self] {
         if (Toast* t = self.get()) t->CompleteHiding();
     });
@@ -71,7 +73,9 @@ void Toast::CompleteHiding() {
 }
 
 void Toast::setShowParameter(bool on) {
-    if (sw::Animator* anim = getComponent<sw::Animator>()) anim->setBool("show", on);
+    if (Animator* anim = getComponent<Animator>()) anim->setBool("show", on);
 }
 
 SW_REGISTER_COMPONENT(Toast);
+
+}  // namespace sw

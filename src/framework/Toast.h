@@ -7,7 +7,9 @@
 #include "platform/scene/Fields.h"
 #include "platform/ui/RectTransform.h"
 
-class Toast : public sw::Component {
+namespace sw {
+
+class Toast : public Component {
 public:
     // A pending message and its seconds on screen.
     struct AToast {
@@ -16,13 +18,13 @@ public:
     };
 
     // The last created toast.
-    static sw::Ref<Toast> instance;
+    static Ref<Toast> instance;
 
     // Authored.
     // The strip's background; its width follows the text.
-    sw::Ref<sw::ui::RectTransform> backgroundTransform;
+    Ref<ui::RectTransform> backgroundTransform;
     // The rectangle that carries the text label.
-    sw::Ref<sw::ui::RectTransform> messageTransform;
+    Ref<ui::RectTransform> messageTransform;
 
     // Run time.
     // A message is on screen or sliding out.
@@ -57,3 +59,5 @@ protected:
 private:
     void setShowParameter(bool on);
 };
+
+}  // namespace sw

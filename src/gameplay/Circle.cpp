@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "gameplay/GamePlayManager.h"
 #include "gameplay/Knife.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -139,10 +138,9 @@ void Circle::ResumeRotation() { desRotate.resume(); }
 
 void Circle::SpawnApple() {
     const LevelVariation* layout = level();
-    GamePlayManager* gpm = GamePlayManager::instance.get();
-    if (!layout || !gpm) return;
+    if (!layout) return;
     for (float angle : layout->AppleAngles) {
-        SceneObject* apple = gpm->AppleTemplate.instantiate();
+        SceneObject* apple = supply.apple.instantiate();
         if (!apple) return;
         apple->setParent(gameObject());
         setPosInCircle(gameObject(), apple, angle, 0.28f, -90);
@@ -152,11 +150,10 @@ void Circle::SpawnApple() {
 
 void Circle::SpawnKnife() {
     const LevelVariation* layout = level();
-    GamePlayManager* gpm = GamePlayManager::instance.get();
-    if (!layout || !gpm) return;
+    if (!layout) return;
     for (float angle : layout->KnifeAngles) {
         // Always the default knife, whatever knife the player throws.
-        SceneObject* o = gpm->knifeTemplate.instantiate(gameObject(), true);
+        SceneObject* o = supply.knife.instantiate(gameObject(), true);
         if (!o) return;
         if (Knife* k = o->getComponent<Knife>()) k->SetKnifeCircle();
         setPosInCircle(gameObject(), o, angle, 0.02f, 90);
@@ -203,8 +200,8 @@ void Circle::OnThud(Knife* k) {
     k->isHitted = true;
     hitedKnife.push_back(k);
     CircleParticle(k);
-    GamePlayManager* gpm = GamePlayManager::instance.get();
-    const Vec3 centre = gpm && gpm->circleSpawnPoint ? gpm->circleSpawnPoint->position() : gameObject()->position();
+    const SceneObject* point = supply.centre.get();
+    const Vec3 centre = point ? point->position() : gameObject()->position();
     if (int(hitedKnife.size()) < totalKnife) {
         if (Rigidbody2D* rb = k->rb.get()) {
             rb->velocity = {0, 0};
@@ -215,7 +212,7 @@ void Circle::OnThud(Knife* k) {
         playParticle(centre, splashParticle);
         playSfx(woodHitSfx, 1.0f);
     } else {
-        if (gpm) playParticle(centre, gpm->expCircle);
+        playParticle(centre, supply.lastKnifeEffect);
         k->KnifeEnd();
         startRoutine(RelaseAllKnife());
         playSfx(LasthitSfx, 1.0f);
@@ -251,7 +248,7 @@ Routine Circle::RelaseAllKnife() {
     }
     if (auto* c = getComponent<CircleCollider2D>()) c->setEnabled(false);
     co_await waitSeconds(0.7f);
-    if (GamePlayManager* g = GamePlayManager::instance.get()) g->NextLevel();
+    brokenUp.emit();
 }
 
 void Circle::destroyMeAndAllKnives() {

@@ -5,6 +5,7 @@
 #include "gameplay/CircleData.h"
 #include "gameplay/LevelVariation.h"
 #include "gameplay/RotationVariation.h"
+#include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -37,6 +38,20 @@ public:
     int currentLevelndex = 0;
     TweenHandle desRotate;
 
+    // What the controller hands a target it places: the apple and the default knife of the rim,
+    // where the hit effects play, and the effect of the last knife. A target placed otherwise
+    // (showcases, tests) puts nothing on its rim and plays its effects at its own position.
+    struct Supply {
+        TemplateRef<> apple;
+        TemplateRef<Knife> knife;
+        ObjRef centre;
+        TemplateRef<> lastKnifeEffect;
+    };
+    Supply supply;
+
+    // A target has broken up and its pieces have flown (0.7 s after the last knife).
+    Signal<> brokenUp;
+
     static void fields(Fields<Circle>& f);
 
     // Takes the stage description (challenge mode), right after cloning and before the start.
@@ -59,7 +74,7 @@ public:
     static void playParticle(Vec3 pos, const TemplateRef<>& _particle);
     // A knife has stuck in this target.
     void OnThud(Knife* k);
-    // The break-up after the last knife: 0.7 s later the controller's NextLevel.
+    // The break-up after the last knife; 0.7 s later `brokenUp` (the controller's NextLevel).
     Routine RelaseAllKnife();
     void destroyMeAndAllKnives();
 

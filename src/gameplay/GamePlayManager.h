@@ -1,14 +1,18 @@
 // The controller of the game scene: stages and bosses, the play labels, the knife supply and the
-// first step of the run end.
+// first step of the run end. Its jobs sit in separate sources: GamePlayManager.cpp (fields, life
+// cycle), GamePlayManagerStages.cpp, GamePlayManagerHud.cpp, GamePlayManagerKnives.cpp and
+// GamePlayManagerRunEnd.cpp.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gameplay/Bosses.h"
+#include "gameplay/Circle.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameMode.h"
 #include "platform/core/Math.h"
+#include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -21,7 +25,6 @@ class Image;
 class Label;
 }  // namespace ui
 
-class Circle;
 class Fire;
 class Gun;
 class Knife;
@@ -135,6 +138,9 @@ public:
     void PlayParticleGameOver();
     void GameOver();
 
+    // What a target placed by this controller takes from it (rim apples and knives, effects).
+    Circle::Supply targetSupply() const;
+
     GameMode mode() const;
     // The stage currently played is a boss stage.
     bool isBossStage() const;
@@ -148,12 +154,15 @@ protected:
     void onDestroy() override;
 
 private:
+    static void setShown(const ObjRef& o, bool on);
     void rebuildStageCounter(int count);
     void placeTarget(const TemplateRef<Circle>& tmpl);
     void playOneOf(const std::vector<ClipRef>& clips);
     void subscribeRewardedVideo();
 
     bool videoSubscribed_ = false;
+    // The profile's score and stage, while this is the live controller.
+    Signal<>::Connection runChanges_;
 };
 
 // Fire entry for a knife index: 0 or below -> 2, 1..3 -> 0, 4..21 -> 1, 22 and above -> 2.

@@ -1,7 +1,6 @@
 #include "gameplay/Knife.h"
 
 #include "gameplay/Circle.h"
-#include "gameplay/GamePlayManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -86,9 +85,7 @@ void Knife::KnifeEnd() {
     if (Rigidbody2D* body = rb.get()) body->velocity = {0, rnd::range(20.0f, 30.0f)};
 }
 
-void Knife::gameOver() {
-    if (GamePlayManager* g = GamePlayManager::instance.get()) g->GameOver();
-}
+void Knife::gameOver() { notices.emit(Notice::GameOver); }
 
 void Knife::DestroyMe() {
     SceneObject* faded = sprRend ? sprRend->gameObject() : gameObject();
@@ -102,7 +99,6 @@ void Knife::onCollisionEnter(const Collision2D& collision) {
     SceneObject* other = collision.otherObject;
     if (!other) return;
     const Knife* otherKnife = other->tag == "Knife" ? other->getComponent<Knife>() : nullptr;
-    GamePlayManager* gpm = GamePlayManager::instance.get();
 
     if (otherKnife && !isHitted && otherKnife->isHitted && isFire) {
         // A second clash while the run is already ending bounces the same way but does not end
@@ -110,7 +106,7 @@ void Knife::onCollisionEnter(const Collision2D& collision) {
         const bool endsRun = !GameManager::isGameOver;
         isHitted = true;
         GameManager::isGameOver = true;
-        if (gpm) gpm->OffTempKnife();
+        notices.emit(Notice::Clash);
         SetCollider(true);
         playSfx(thudsfx, 1.0f);
         if (SoundManager* sm = SoundManager::instance.get()) sm->playVibrate();
@@ -122,7 +118,7 @@ void Knife::onCollisionEnter(const Collision2D& collision) {
         }
         DestroyMe();
         if (!endsRun) return;
-        if (gpm) gpm->PlayParticleGameOver();
+        notices.emit(Notice::RunLost);
         if (Circle* target = world().findObjectOfType<Circle>()) target->PauseRotation(this);
         Ref<Knife> self(this);
         invoke(1.0f, [self] {

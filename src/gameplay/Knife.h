@@ -9,6 +9,7 @@
 // the wood. Pre-stuck knives are placed by that origin 0.02 outside the rim, so thrown and placed
 // knives look alike.
 #pragma once
+#include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -35,6 +36,12 @@ public:
     ObjRef gun;
     // The knife's number in the collection; chooses the thrower and the fire effect.
     int index = 0;
+
+    // What a thrown knife that strikes a stuck one tells the controller, in this order: `Clash`
+    // (the hand is emptied), `RunLost` when the clash ends the run (the clash effect), and one
+    // second later `GameOver` (the first step of the run end).
+    enum class Notice { Clash, RunLost, GameOver };
+    Signal<Notice> notices;
 
     static void fields(Fields<Knife>& f);
 

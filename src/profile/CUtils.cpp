@@ -16,18 +16,25 @@
 #include "platform/store/Prefs.h"
 #include "profile/StoreLinks.h"
 
-bool (*CUtils::fadeToSceneByIndex)(int) = nullptr;
-bool (*CUtils::fadeToSceneByName)(const std::string&) = nullptr;
+namespace sw {
+
+Signal<CUtils::FadeRequest&> CUtils::fadeRequested;
 
 namespace {
+bool fadedChange(std::variant<int, std::string> scene) {
+    CUtils::FadeRequest request{std::move(scene)};
+    CUtils::fadeRequested.emit(request);
+    return request.taken;
+}
+
 std::string timeKey(const std::string& action) { return action + "_time"; }
 
 // `--validate-assets`: the store settings read as a record and their addresses are web links.
 bool checkStoreLinks(const std::string& path, std::vector<std::string>& errors) {
     std::string err;
-    const sw::Json* doc = sw::assets::json(path, &err);
+    const Json* doc = assets::json(path, &err);
     StoreLinks links;
-    if (!doc || !sw::fromJson(*doc, links, err, path)) {
+    if (!doc || !fromJson(*doc, links, err, path)) {
         errors.push_back(path + ": " + err);
         return false;
     }
@@ -45,12 +52,12 @@ bool checkStoreLinks(const std::string& path, std::vector<std::string>& errors) 
     }
     return ok;
 }
-[[maybe_unused]] const bool checked = (sw::assetcheck::add(StoreLinks::kAsset, checkStoreLinks), true);
+[[maybe_unused]] const bool checked = (assetcheck::add(StoreLinks::kAsset, checkStoreLinks), true);
 
 // Bad or missing settings log an error and the built-in addresses are used.
 const StoreLinks& storeLinks() {
     static const StoreLinks fallback;
-    const StoreLinks* links = sw::loadConfig<StoreLinks>(StoreLinks::kAsset);
+    const StoreLinks* links = loadConfig<StoreLinks>(StoreLinks::kAsset);
     return links ? *links : fallback;
 }
 
@@ -71,16 +78,16 @@ std::string queryValue(const std::string& text) {
 }
 }  // namespace
 
-void CUtils::SetBool(const std::string& key, bool value) { sw::prefs().setInt(key, value ? 1 : 0); }
+void CUtils::SetBool(const std::string& key, bool value) { prefs().setInt(key, value ? 1 : 0); }
 
 bool CUtils::GetBool(const std::string& key, bool defaultValue) {
-    return sw::prefs().getInt(key, defaultValue ? 1 : 0) == 1;
+    return prefs().getInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void CUtils::SetDouble(const std::string& key, double value) { sw::prefs().setString(key, DoubleToString(value)); }
+void CUtils::SetDouble(const std::string& key, double value) { prefs().setString(key, DoubleToString(value)); }
 
 double CUtils::GetDouble(const std::string& key, double defaultValue) {
-    return StringToDouble(sw::prefs().getString(key, DoubleToString(defaultValue)));
+    return StringToDouble(prefs().getString(key, DoubleToString(defaultValue)));
 }
 
 double CUtils::GetDouble(const std::string& key) { return GetDouble(key, 0); }
@@ -112,18 +119,18 @@ double CUtils::StringToDouble(const std::string& target) {
         // Beyond the range of a double: the nearest representable end, as the parser saw it.
         value = std::strtod(text.c_str(), nullptr);
     } else if (ec != std::errc() || end != last) {
-        sw::log::warning("\"" + target + "\" is not a number; read as 0");
+        log::warning("\"" + target + "\" is not a number; read as 0");
         return 0;
     }
     return value;
 }
 
-double CUtils::GetCurrentTime() { return sw::clock::nowLocal(); }
+double CUtils::GetCurrentTime() { return clock::nowLocal(); }
 double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / 86400.0; }
 double CUtils::GetCurrentTimeInMills() { return GetCurrentTime() * 1000.0; }
 
 bool CUtils::IsActionAvailable(const std::string& action, int time, bool availableFirstTime) {
-    if (sw::prefs().hasKey(timeKey(action))) {
+    if (prefs().hasKey(timeKey(action))) {
         // Whole seconds, truncated toward zero (29.9 s count as 29); kept as a double so that a
         // damaged stamp cannot overflow an int.
         double elapsed = std::trunc(GetCurrentTime() - GetActionTime(action));
@@ -145,39 +152,41 @@ double CUtils::GetActionTime(const std::string& action) { return GetDouble(timeK
 void CUtils::SetActionTime(const std::string& action) { SetActionTime(action, GetCurrentTime()); }
 
 void CUtils::SetActionTime(const std::string& action, double time) {
-    sw::prefs().setString(timeKey(action), DoubleToString(time));
+    prefs().setString(timeKey(action), DoubleToString(time));
 }
 
-void CUtils::SetRateGame() { sw::prefs().setInt("rate_game", 1); }
-bool CUtils::IsGameRated() { return sw::prefs().getInt("rate_game", 0) == 1; }
-void CUtils::SetLikeFbPage(const std::string& id) { sw::prefs().setInt("like_page_" + id, 1); }
-bool CUtils::IsLikedFbPage(const std::string& id) { return sw::prefs().getInt("like_page_" + id, 0) == 1; }
+void CUtils::SetRateGame() { prefs().setInt("rate_game", 1); }
+bool CUtils::IsGameRated() { return prefs().getInt("rate_game", 0) == 1; }
+void CUtils::SetLikeFbPage(const std::string& id) { prefs().setInt("like_page_" + id, 1); }
+bool CUtils::IsLikedFbPage(const std::string& id) { return prefs().getInt("like_page_" + id, 0) == 1; }
 
 void CUtils::OpenStore() { OpenStore(storeLinks().appId); }
 
-void CUtils::OpenStore(const std::string& id) { sw::device::openUrl(storeLinks().storePage + queryValue(id)); }
+void CUtils::OpenStore(const std::string& id) { device::openUrl(storeLinks().storePage + queryValue(id)); }
 
 void CUtils::LikeFacebookPage(const std::string& faceID) {
     const StoreLinks& links = storeLinks();
     // Without the social app (the desktop refuses its scheme) the page opens in the browser.
-    if (!sw::device::openUrl(links.facebookAppPage + faceID)) sw::device::openUrl(links.facebookWebPage + faceID);
+    if (!device::openUrl(links.facebookAppPage + faceID)) device::openUrl(links.facebookWebPage + faceID);
     SetLikeFbPage(faceID);
 }
 
 void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
     if (useScreenFader) {
-        if (fadeToSceneByIndex && fadeToSceneByIndex(sceneIndex)) return;
-        sw::log::error("No screen fader in the scene; scene " + std::to_string(sceneIndex) + " loads without a fade");
+        if (fadedChange(sceneIndex)) return;
+        log::error("No screen fader in the scene; scene " + std::to_string(sceneIndex) + " loads without a fade");
     }
-    sw::scenes::load(sceneIndex);
+    scenes::load(sceneIndex);
 }
 
 void CUtils::LoadScene(const std::string& sceneIndex, bool useScreenFader) {
     if (useScreenFader) {
-        if (fadeToSceneByName && fadeToSceneByName(sceneIndex)) return;
-        sw::log::error("No screen fader in the scene; \"" + sceneIndex + "\" loads without a fade");
+        if (fadedChange(sceneIndex)) return;
+        log::error("No screen fader in the scene; \"" + sceneIndex + "\" loads without a fade");
     }
-    sw::scenes::load(sceneIndex);
+    scenes::load(sceneIndex);
 }
 
-void CUtils::ReloadScene(bool useScreenFader) { LoadScene(sw::scenes::activeIndex(), useScreenFader); }
+void CUtils::ReloadScene(bool useScreenFader) { LoadScene(scenes::activeIndex(), useScreenFader); }
+
+}  // namespace sw

@@ -2,6 +2,11 @@
 // clock as seconds since 1970, store links and the scene-change helpers.
 #pragma once
 #include <string>
+#include <variant>
+
+#include "platform/core/Signal.h"
+
+namespace sw {
 
 class CUtils {
 public:
@@ -55,8 +60,13 @@ public:
     static void LoadScene(const std::string& sceneIndex, bool useScreenFader);
     static void ReloadScene(bool useScreenFader);
 
-    // Seam: the framework's ScreenFader (a library above this one) installs these at start-up.
-    // Each returns false when no fader is live; the scene then loads without a fade.
-    static bool (*fadeToSceneByIndex)(int sceneIndex);
-    static bool (*fadeToSceneByName)(const std::string& sceneName);
+    // A scene change asked for behind the screen fader. The fader (a folder above this one)
+    // listens and sets `taken` when it runs the change; untaken, the scene loads without a fade.
+    struct FadeRequest {
+        std::variant<int, std::string> scene;
+        bool taken = false;
+    };
+    static Signal<FadeRequest&> fadeRequested;
 };
+
+}  // namespace sw

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/core/Signal.h"
 #include "platform/scene/Component.h"
 
-class GameManager : public sw::Component {
+namespace sw {
+
+class GameManager : public Component {
 public:
     // 100-nanosecond ticks, the unit of a Windows file time.
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
@@ -20,7 +23,7 @@ public:
     static int _score;
     static int _stage;
 
-    // The run's score and stage; the setters refresh the play labels.
+    // The run's score and stage; the setters tell the play labels.
     static int score() { return _score; }
     static void setScore(int value);
     static int Stage() { return _stage; }
@@ -32,7 +35,7 @@ public:
     static int HighStage();
     static void setHighStage(int value);
 
-    // "Player's Apple", default 500; the setter refreshes the persistent apple label.
+    // "Player's Apple", default 500; the setter tells the persistent apple label.
     static int Apple();
     static void setApple(int value);
 
@@ -62,11 +65,10 @@ public:
     static int64_t ToFileTime(LocalDateTime local);
     static LocalDateTime FromFileTime(int64_t fileTime);
 
-    // Seams: the profile sits below the gameplay and framework libraries in the link order, so the
-    // setters reach the controllers above through these hooks, set by those libraries at start-up.
-    // GamePlayManager's library sets `playLabelsHook` to call GamePlayManager.instance->UpdateLable()
-    // when that instance exists (a direct call from here would make a link cycle of the two
-    // whole-archive libraries). GeneralFunction sets `appleLabelHook` to rewrite its apple label.
-    static void (*playLabelsHook)();
-    static void (*appleLabelHook)(int apples);
+    // Notices for the labels above the profile: the play labels listen to `runChanged` (score or
+    // stage set), the persistent apple label to `appleChanged` (the stored count, read back).
+    static Signal<> runChanged;
+    static Signal<int> appleChanged;
 };
+
+}  // namespace sw

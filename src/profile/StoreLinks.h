@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+namespace sw {
+
 struct StoreLinks {
     static constexpr const char* kAsset = "Framework/Store";
 
@@ -22,3 +24,5 @@ struct StoreLinks {
             .add("facebookWebPage", &StoreLinks::facebookWebPage);
     }
 };
+
+}  // namespace sw

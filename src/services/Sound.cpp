@@ -2,11 +2,13 @@
 
 #include "profile/CUtils.h"
 
-sw::Ref<Sound> Sound::instance;
+namespace sw {
+
+Ref<Sound> Sound::instance;
 
 void Sound::PlayButton(Button type) {
     size_t index = size_t(type);
-    sw::AudioSource* source = audioSource.get();
+    AudioSource* source = audioSource.get();
     if (!source || index >= buttonClips.size()) return;
     source->playOneShot(buttonClips[index]);
 }
@@ -15,8 +17,10 @@ bool Sound::IsEnabled() const { return CUtils::GetBool("sound_enabled", true); }
 
 void Sound::UpdateSetting() {
     bool mute = !IsEnabled();
-    if (sw::AudioSource* s = audioSource.get()) s->setMute(mute);
-    if (sw::AudioSource* s = loopAudioSource.get()) s->setMute(mute);
+    if (AudioSource* s = audioSource.get()) s->setMute(mute);
+    if (AudioSource* s = loopAudioSource.get()) s->setMute(mute);
 }
 
 SW_REGISTER_COMPONENT(Sound);
+
+}  // namespace sw

@@ -7,18 +7,20 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class Sound : public sw::Component {
+namespace sw {
+
+class Sound : public Component {
 public:
     enum class Button : int { Default = 0 };
 
     // The last created one.
-    static sw::Ref<Sound> instance;
+    static Ref<Sound> instance;
 
     // Authored.
-    sw::Ref<sw::AudioSource> audioSource;
-    sw::Ref<sw::AudioSource> loopAudioSource;
+    Ref<AudioSource> audioSource;
+    Ref<AudioSource> loopAudioSource;
     // Indexed by Button.
-    std::vector<sw::ClipRef> buttonClips;
+    std::vector<ClipRef> buttonClips;
 
     template <class F>
     static void fields(F& f) {
@@ -39,3 +41,5 @@ protected:
     void onCreate() override { instance = this; }
     void onStart() override { UpdateSetting(); }
 };
+
+}  // namespace sw

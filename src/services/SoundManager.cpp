@@ -6,7 +6,9 @@
 #include "platform/scene/World.h"
 #include "profile/GameManager.h"
 
-sw::Ref<SoundManager> SoundManager::instance;
+namespace sw {
+
+Ref<SoundManager> SoundManager::instance;
 
 void SoundManager::onCreate() {
     if (!instance) {
@@ -18,34 +20,36 @@ void SoundManager::onCreate() {
     // The first manager stays. Switched off now so the duplicate never plays, removed at the end
     // of the frame (not inside its own creation step, which the scene builder is still running).
     gameObject()->setActive(false);
-    sw::world().destroy(gameObject());
+    world().destroy(gameObject());
 }
 
-void SoundManager::PlaySingle(const sw::ClipRef& clip, float vol) {
+void SoundManager::PlaySingle(const ClipRef& clip, float vol) {
     if (!GameManager::Sound() || !clip) return;
-    sw::Camera* cam = sw::Camera::main();
-    sw::audio::playOneShot(clip, vol, cam ? cam->gameObject()->position() : sw::Vec3{});
+    Camera* cam = Camera::main();
+    audio::playOneShot(clip, vol, cam ? cam->gameObject()->position() : Vec3{});
 }
 
 void SoundManager::PlaybtnSfx() { PlaySingle(btnSfx, 1.0f); }
 
 void SoundManager::PlayTimerSound() {
     if (!GameManager::Sound()) return;
-    sw::AudioSource* source = efxSource.get();
+    AudioSource* source = efxSource.get();
     if (!source) return;
     source->clip = timeSfx;
     source->play();
 }
 
 void SoundManager::StopTimerSound() {
-    sw::AudioSource* source = efxSource.get();
+    AudioSource* source = efxSource.get();
     if (!source) return;
     source->stop();
     source->clip = {};
 }
 
 void SoundManager::playVibrate() {
-    if (GameManager::Vibration()) sw::device::vibrate();
+    if (GameManager::Vibration()) device::vibrate();
 }
 
 SW_REGISTER_COMPONENT(SoundManager);
+
+}  // namespace sw

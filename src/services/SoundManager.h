@@ -5,18 +5,20 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
-class SoundManager : public sw::Component {
+namespace sw {
+
+class SoundManager : public Component {
 public:
     // The one live manager; a later one destroys its own object.
-    static sw::Ref<SoundManager> instance;
+    static Ref<SoundManager> instance;
 
     // Authored.
     // The channel of the continue countdown's tick; whether it loops is the source's setting.
-    sw::Ref<sw::AudioSource> efxSource;
+    Ref<AudioSource> efxSource;
     // The button click.
-    sw::ClipRef btnSfx;
+    ClipRef btnSfx;
     // The countdown tick.
-    sw::ClipRef timeSfx;
+    ClipRef timeSfx;
 
     template <class F>
     static void fields(F& f) {
@@ -25,7 +27,7 @@ public:
 
     // Plays `clip` once at volume `vol` (callers use 1.0) from the main camera, when sound is on.
     // Overlapping calls overlap; an empty clip is skipped.
-    void PlaySingle(const sw::ClipRef& clip, float vol);
+    void PlaySingle(const ClipRef& clip, float vol);
     void PlaybtnSfx();
     // Puts the tick on efxSource and starts it, when sound is on.
     void PlayTimerSound();
@@ -37,3 +39,5 @@ public:
 protected:
     void onCreate() override;
 };
+
+}  // namespace sw

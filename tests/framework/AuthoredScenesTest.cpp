@@ -26,6 +26,8 @@
 #include "profile/CUtils.h"
 #include "services/SoundManager.h"
 
+using namespace sw;
+
 namespace {
 
 using swtest::runFor;

@@ -10,6 +10,8 @@
 #include "platform/render/Fonts.h"
 #include "platform/runtime/SceneManager.h"
 
+using namespace sw;
+
 namespace fwtest {
 namespace fs = std::filesystem;
 

@@ -8,6 +8,8 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/World.h"
 
+using namespace sw;
+
 namespace {
 
 class OtherDialog : public BaseDialog {

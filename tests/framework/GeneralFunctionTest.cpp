@@ -9,6 +9,8 @@
 #include "platform/scene/World.h"
 #include "profile/GameManager.h"
 
+using namespace sw;
+
 namespace {
 
 struct GeneralFunctionTest : fwtest::FrameworkTest {

@@ -12,6 +12,8 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/World.h"
 
+using namespace sw;
+
 namespace {
 
 std::vector<std::string>& journal() {

@@ -3,6 +3,8 @@
 #include "framework/SceneSingleton.h"
 #include "platform/scene/World.h"
 
+using namespace sw;
+
 namespace {
 
 class Counter : public SceneSingleton<Counter> {

@@ -8,6 +8,8 @@
 #include "platform/ui/Image.h"
 #include "profile/CUtils.h"
 
+using namespace sw;
+
 namespace {
 
 struct ScreenFaderTest : fwtest::FrameworkTest {

@@ -7,6 +7,8 @@
 #include "framework/StepCaller.h"
 #include "platform/scene/World.h"
 
+using namespace sw;
+
 namespace {
 
 using StepCallerTest = fwtest::FrameworkTest;

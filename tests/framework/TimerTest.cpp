@@ -4,6 +4,8 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/World.h"
 
+using namespace sw;
+
 namespace {
 
 class Holder : public sw::Component {};

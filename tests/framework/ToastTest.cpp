@@ -8,6 +8,8 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Label.h"
 
+using namespace sw;
+
 namespace {
 
 struct ToastTest : fwtest::FrameworkTest {

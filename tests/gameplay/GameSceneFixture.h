@@ -42,9 +42,9 @@ inline void freshGame(uint64_t seed) {
     sw::ShopConfig::Unload();
     sw::PowerUpConfigs::Unload();
     sw::ChallengeConfigs::Unload();
-    GameManager::isGameOver = false;
-    GameManager::_score = 0;
-    GameManager::_stage = 0;
+    sw::GameManager::isGameOver = false;
+    sw::GameManager::_score = 0;
+    sw::GameManager::_stage = 0;
     sw::rnd::seed(seed);
     sw::scenes::loadIndex();
 }

@@ -131,6 +131,7 @@ TEST_P(AppleChance, LayoutChanceAndGoldenApple) {
         SceneObject* o = world().create("Probe", t);
         o->addComponent<CircleCollider2D>()->radius = 1.19f;
         Circle* c = o->addComponent<Circle>();
+        c->supply = GameScene::gpm()->targetSupply();
         LevelVariation layout;
         layout.applePosibility = chance;
         layout.AppleAngles = {0, 180};

@@ -15,6 +15,8 @@
 #include "platform/ui/EventSystem.h"
 #include "profile/GameManager.h"
 
+using namespace sw;
+
 namespace {
 
 using swtest::runFor;

@@ -5,6 +5,8 @@
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
 
+using namespace sw;
+
 namespace {
 
 struct SettingDialogTest : hometest::HomeTest {

@@ -4,6 +4,8 @@
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
 
+using namespace sw;
+
 namespace {
 
 struct SettingUITest : hometest::HomeTest {};

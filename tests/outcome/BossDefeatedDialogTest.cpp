@@ -4,6 +4,8 @@
 #include "framework/GUIManager.h"
 #include "outcome/BossDefeatedDialog.h"
 
+using namespace sw;
+
 namespace {
 
 struct BossDefeatedDialogTest : swtest::GameScene {

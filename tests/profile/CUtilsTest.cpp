@@ -15,6 +15,8 @@
 #include "platform/store/Prefs.h"
 #include "profile/CUtils.h"
 
+using namespace sw;
+
 namespace {
 
 struct CUtilsTest : ::testing::Test {
@@ -26,8 +28,6 @@ struct CUtilsTest : ::testing::Test {
     void TearDown() override {
         sw::clock::clearFake();
         std::locale::global(std::locale::classic());
-        CUtils::fadeToSceneByIndex = nullptr;
-        CUtils::fadeToSceneByName = nullptr;
     }
 };
 
@@ -168,8 +168,13 @@ TEST_F(CUtilsTest, SceneHelpersGoThroughTheFaderOrLoadAtTheEndOfTheFrame) {
     EXPECT_TRUE(sw::scenes::loading()) << "without a fader the scene still loads";
 
     sw::engine::reset();
-    CUtils::fadeToSceneByName = [](const std::string& s) { faded = s; return true; };
-    CUtils::fadeToSceneByIndex = [](int i) { faded = "#" + std::to_string(i); return true; };
+    // A listener that leaves a request untaken changes nothing; the first to take it wins.
+    auto bystander = CUtils::fadeRequested.connect([](CUtils::FadeRequest&) {});
+    auto fader = CUtils::fadeRequested.connect([](CUtils::FadeRequest& r) {
+        if (r.taken) return;
+        faded = r.scene.index() == 0 ? "#" + std::to_string(std::get<int>(r.scene)) : std::get<std::string>(r.scene);
+        r.taken = true;
+    });
     CUtils::LoadScene("Home", true);
     EXPECT_EQ(faded, "Home");
     EXPECT_FALSE(sw::scenes::loading());

@@ -11,6 +11,8 @@
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
 
+using namespace sw;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -23,14 +25,8 @@ struct GameManagerTest : ::testing::Test {
         sw::log::setQuiet(true);
         sw::setPrefs(sw::makeMemoryPrefs());
         sw::clock::setFake(kUtc, 3600);
-        GameManager::playLabelsHook = nullptr;
-        GameManager::appleLabelHook = nullptr;
     }
-    void TearDown() override {
-        sw::clock::clearFake();
-        GameManager::playLabelsHook = nullptr;
-        GameManager::appleLabelHook = nullptr;
-    }
+    void TearDown() override { sw::clock::clearFake(); }
 };
 
 TEST_F(GameManagerTest, NewPlayerReadsDefaultsAndStoresNothing) {
@@ -77,20 +73,26 @@ TEST_F(GameManagerTest, BestResultsAndApplesUseTheirKeysUnclamped) {
     EXPECT_EQ(GameManager::Apple(), -5);
 }
 
-TEST_F(GameManagerTest, SettersReachTheirLabelsOnlyWhenHooked) {
-    static int playRefreshes = 0;
-    static int appleShown = -1;
-    playRefreshes = 0;
+TEST_F(GameManagerTest, SettersTellTheirListenersWhileTheyListen) {
+    int playRefreshes = 0;
+    int appleShown = -1;
     GameManager::setScore(3);  // no controller: only stored
     EXPECT_EQ(GameManager::score(), 3);
-    GameManager::playLabelsHook = [] { ++playRefreshes; };
-    GameManager::appleLabelHook = [](int apples) { appleShown = apples; };
-    GameManager::setScore(4);
-    GameManager::setStage(2);
+    {
+        auto play = GameManager::runChanged.connect([&] { ++playRefreshes; });
+        auto apples = GameManager::appleChanged.connect([&](int n) { appleShown = n; });
+        GameManager::setScore(4);
+        GameManager::setStage(2);
+        EXPECT_EQ(playRefreshes, 2);
+        EXPECT_EQ(GameManager::score(), 4);
+        EXPECT_EQ(GameManager::Stage(), 2);
+        GameManager::setApple(612);
+        EXPECT_EQ(appleShown, 612);
+    }
+    // Dropped connections hear nothing more.
+    GameManager::setScore(5);
+    GameManager::setApple(7);
     EXPECT_EQ(playRefreshes, 2);
-    EXPECT_EQ(GameManager::score(), 4);
-    EXPECT_EQ(GameManager::Stage(), 2);
-    GameManager::setApple(612);
     EXPECT_EQ(appleShown, 612);
 }
 

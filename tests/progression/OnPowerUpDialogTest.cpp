@@ -11,7 +11,7 @@ constexpr const char* kPath = "GUIs/Dialogs/PowerUp/OnPowerUpDialog";
 struct OnPowerUpDialogTest : swtest::GameScene {
     int continues = 0;
     sw::OnPowerUpDialog* trigger(sw::PowerUpType type, int* counter) {
-        return GUIManager::Instance()->ShowDialog<sw::OnPowerUpDialog>(kPath, type, [counter] { ++*counter; });
+        return sw::GUIManager::Instance()->ShowDialog<sw::OnPowerUpDialog>(kPath, type, [counter] { ++*counter; });
     }
     static std::string playing(sw::OnPowerUpDialog* d) { return d->animation->skeletonData.path; }
 };

@@ -12,7 +12,7 @@ constexpr const char* kReview = "GUIs/Dialogs/PowerUp/PowerPreivewDialog";
 
 struct PowerUpDialogTest : swtest::GameScene {
     static sw::PowerUpConfigs& track() { return sw::PowerUpConfigs::Instance(); }
-    static sw::PowerUpDialog* open() { return GUIManager::Instance()->ShowDialog<sw::PowerUpDialog>(kList); }
+    static sw::PowerUpDialog* open() { return sw::GUIManager::Instance()->ShowDialog<sw::PowerUpDialog>(kList); }
     static int liveEntries(sw::PowerUpDialog* d) {
         int n = 0;
         for (sw::SceneObject* c : d->panelPower->children()) n += !c->isBeingRemoved() && c->getComponent<sw::PowerUpItem>();
@@ -50,12 +50,12 @@ TEST_F(PowerUpDialogTest, OnlyAnUnlockedEntryOpensItsReviewAndTheReviewStopsThro
     sw::PowerUpDialog* d = open();
     frames(1);
     d->powerItem[1]->ClickPowerup();
-    EXPECT_EQ(GUIManager::Instance()->dictTempDialog.count(kReview), 0u) << "a locked entry opens nothing";
+    EXPECT_EQ(sw::GUIManager::Instance()->dictTempDialog.count(kReview), 0u) << "a locked entry opens nothing";
     ASSERT_TRUE(gpm()->fireBtn->activeSelf());
 
     d->powerItem[0]->ClickPowerup();
-    auto it = GUIManager::Instance()->dictTempDialog.find(kReview);
-    ASSERT_NE(it, GUIManager::Instance()->dictTempDialog.end());
+    auto it = sw::GUIManager::Instance()->dictTempDialog.find(kReview);
+    ASSERT_NE(it, sw::GUIManager::Instance()->dictTempDialog.end());
     auto* review = dynamic_cast<sw::PowerUpReview*>(it->second.get());
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->txtName->text, track().configs[0].GetTextReview());

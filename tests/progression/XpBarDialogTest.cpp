@@ -15,7 +15,7 @@ struct XpBarDialogTest : swtest::GameScene {
 
     void SetUp() override {
         swtest::GameScene::SetUp();
-        auto* list = GUIManager::Instance()->ShowDialog<sw::PowerUpDialog>("GUIs/Dialogs/PowerUp/PowerUpDialog");
+        auto* list = sw::GUIManager::Instance()->ShowDialog<sw::PowerUpDialog>("GUIs/Dialogs/PowerUp/PowerUpDialog");
         ASSERT_NE(list, nullptr);
         bar = list->xpBarDialog.get();
         ASSERT_NE(bar, nullptr);

@@ -12,6 +12,8 @@
 #include "services/Sound.h"
 #include "services/SoundManager.h"
 
+using namespace sw;
+
 namespace {
 
 using Kind = sw::audio::SoundEvent::Kind;

@@ -1,7 +1,9 @@
 // The audio module: picks the output for the run, retires voices each frame, checks "Sounds/" and
 // registers the audio components.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -21,26 +23,38 @@ namespace {
 // Below this peak (about -30 dB) a clip is too faint to be heard over the game.
 constexpr int kQuietPeak = 1000;
 
+// The sound card opens on a thread of its own (a missing or slow one takes a tenth of a second
+// or more), so the first frame does not wait for it; sounds before it is ready stay silent.
+std::future<std::unique_ptr<MixerAudioDevice>> g_opening;
+
+std::unique_ptr<MixerAudioDevice> openMixer() {
+    std::string error;
+    auto mixer = MixerAudioDevice::open(error);
+    if (!mixer) log::warning("No audio output (" + error + "): the game runs without sound");
+    return mixer;
+}
+
+// Installs the opened device once it is there.
+void adoptOpenedDevice(bool wait) {
+    if (!g_opening.valid()) return;
+    if (!wait && g_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (auto mixer = g_opening.get()) setDevice(std::move(mixer));
+}
+
 class AudioSystem : public System {
 public:
     const char* name() const override { return "audio"; }
-    void render() override { update(); }
+    void render() override {
+        adoptOpenedDevice(false);
+        update();
+    }
 };
 
 AudioSystem g_system;
 
 bool start(const LaunchOptions& opt) {
-    if (opt.headless) {
-        setDevice(nullptr);
-    } else {
-        std::string error;
-        if (auto mixer = MixerAudioDevice::open(error)) {
-            setDevice(std::move(mixer));
-        } else {
-            log::warning("No audio output (" + error + "): the game runs without sound");
-            setDevice(nullptr);
-        }
-    }
+    setDevice(nullptr);
+    if (!opt.headless) g_opening = std::async(std::launch::async, openMixer);
     engine::addSystem(&g_system);
     // Headless dumps list what sounded under "sounds".
     render::addDumpSection("sounds", [] { return dumpSounds(); });
@@ -49,6 +63,7 @@ bool start(const LaunchOptions& opt) {
 
 void stopModule() {
     engine::removeSystem(&g_system);
+    adoptOpenedDevice(true);
     setDevice(nullptr);
 }
 

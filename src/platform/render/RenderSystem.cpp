@@ -112,17 +112,9 @@ bool start(bool headless) {
     const DisplaySettings& ds = displaySettings();
     g.headless = headless;
     if (headless) {
+        // The off-screen surface is made by the first screenshot: a run that takes none never
+        // pays for (or zero-fills) a supersampled picture.
         g.supersample = std::clamp(ds.headlessSupersample, 1, 4);
-        g.surface = SDL_CreateRGBSurfaceWithFormat(0, int(kDesignWidth) * g.supersample,
-                                                   int(kDesignHeight) * g.supersample, 32, SDL_PIXELFORMAT_ARGB8888);
-        g.software = g.surface ? SDL_CreateSoftwareRenderer(g.surface) : nullptr;
-        if (!g.software) {
-            log::error(std::string("cannot create the headless renderer: ") + SDL_GetError());
-            if (g.surface) SDL_FreeSurface(g.surface);
-            g.surface = nullptr;
-            return false;
-        }
-        g.renderer = std::make_unique<Renderer>(g.software);
         setViewport(fitLetterbox(int(kDesignWidth), int(kDesignHeight)));
         setWindowPointSize(int(kDesignWidth), int(kDesignHeight));
     } else {
@@ -170,11 +162,28 @@ void renderFrame() {
     if (g.started && !g.headless && g.renderer && window::visible()) g.renderer->draw(lastFrame(), g.view);
 }
 
+namespace {
+bool makeOffscreenRenderer() {
+    g.surface = SDL_CreateRGBSurfaceWithFormat(0, int(kDesignWidth) * g.supersample, int(kDesignHeight) * g.supersample,
+                                               32, SDL_PIXELFORMAT_ARGB8888);
+    g.software = g.surface ? SDL_CreateSoftwareRenderer(g.surface) : nullptr;
+    if (!g.software) {
+        log::error(std::string("cannot create the headless renderer: ") + SDL_GetError());
+        if (g.surface) SDL_FreeSurface(g.surface);
+        g.surface = nullptr;
+        return false;
+    }
+    g.renderer = std::make_unique<Renderer>(g.software);
+    return true;
+}
+}  // namespace
+
 bool captureFrame(Image& out) {
-    if (!g.renderer) {
+    if (!g.started) {
         log::error("no frame to capture: drawing has not started");
         return false;
     }
+    if (!g.renderer && (!g.headless || !makeOffscreenRenderer())) return false;
     g.renderer->draw(lastFrame(), g.view);
     Image full;
     if (!g.renderer->readPixels(full)) return false;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Time.h"
+#include "platform/runtime/FrameStats.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Tween.h"
@@ -14,15 +15,38 @@
 namespace sw::engine {
 namespace {
 std::vector<System*> g_systems;
+std::vector<System*> g_pass;  // the systems of the step running now; keeps its storage
+int g_passDepth = 0;
 double g_accumulator = 0;
 int64_t g_fixedSteps = 0;
 
 template <class F>
 void each(F&& fn) {
-    auto copy = g_systems;  // a system may add or remove systems
-    for (System* s : copy)
+    // A system may add or remove systems: the step runs over a copy, and skips those removed.
+    std::vector<System*> nested;
+    std::vector<System*>& pass = g_passDepth == 0 ? g_pass : nested;
+    pass.assign(g_systems.begin(), g_systems.end());
+    ++g_passDepth;
+    for (System* s : pass)
         if (std::find(g_systems.begin(), g_systems.end(), s) != g_systems.end()) fn(*s);
+    --g_passDepth;
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Sleeps to just before `until` and yields for the rest: the sleep alone oversleeps by up to a
+// millisecond or more on a busy machine.
+void waitUntil(Clock::time_point until) {
+    constexpr auto kSpin = std::chrono::microseconds(1500);
+    if (Clock::now() < until - kSpin) std::this_thread::sleep_until(until - kSpin);
+    while (Clock::now() < until) std::this_thread::yield();
+}
+
+// Behind the schedule by more than this many frames (a stall, a minimised window, a debugger):
+// the schedule starts afresh instead of rushing frames out to catch up.
+constexpr int kStallFrames = 4;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
 const std::vector<System*>& detail::systems() { return g_systems; }
@@ -62,8 +86,12 @@ void frame(float unscaledDt) {
 }
 
 int run(const RunOptions& opt) {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    auto last = Clock::now();
+    // Frames are due on a fixed schedule: each one period after the one before, whenever it
+    // actually started, so a frame that starts late is followed by a shorter wait.
+    auto due = last;
+    auto lastEnd = Clock::time_point{};
+    detail::resetStats(1000.0 / std::max(1, device::targetFrameRate()), !opt.headless);
     int64_t frames = 0;
     while (!device::quitRequested()) {
         if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
@@ -71,14 +99,19 @@ int run(const RunOptions& opt) {
         const int fps = std::max(1, device::targetFrameRate());
         float dt = 1.0f / fps;
         if (!opt.headless) {
-            auto target = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            auto now = clock::now();
-            if (now < target) std::this_thread::sleep_until(target);
-            now = clock::now();
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            due += period;
+            if (Clock::now() - due > kStallFrames * period) due = Clock::now();
+            else waitUntil(due);
+            const auto now = Clock::now();
             dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
             last = now;
         }
+        const auto start = Clock::now();
         frame(dt);
+        const auto end = Clock::now();
+        detail::recordFrame(ms(end - start), opt.headless || frames == 0 ? 0.0 : ms(end - lastEnd), 1000.0 / fps);
+        lastEnd = end;
         ++frames;
         if (opt.onFrame) opt.onFrame();
     }

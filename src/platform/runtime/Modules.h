@@ -27,6 +27,7 @@ struct LaunchOptions {
     int startStage = 0;        // the game scene's debug start at this stage; 0: none
     int untilStage = 0;        // stop the run when this stage is reached; 0: none
     std::string report;        // write the run's figures here as JSON at the end
+    bool stats = false;        // print frame-time figures when the run ends
     std::string ads = "watch"; // the desktop ads service's behaviour (platform/ads/AdSettings.h)
 };
 

@@ -172,6 +172,10 @@ struct SqlitePrefs::Impl {
             log::warning("Preference store " + path.string() + " cannot use WAL mode: " +
                          (rc != SQLITE_OK ? lastError() : mode));
         }
+        // In WAL mode NORMAL syncs at checkpoints, not at every commit: a commit survives the
+        // game being killed or crashing (the WAL is in the file system), only a power cut or an
+        // operating system crash may lose the last writes. FULL would pay an fsync per write.
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         if (OpenError e = load(); e.kind != Failure::None) return e;
         const char* sql[] = {
             "INSERT OR REPLACE INTO prefs (key, int_value, string_value) VALUES (?1, ?2, NULL)",

@@ -1,0 +1,33 @@
+// Frame timing of a run: how long each frame's work took and, in the window, the gaps between
+// presents, so stutter can be seen (`--stats`). Recorded into fixed histograms: no allocation.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace sw::engine {
+
+struct FrameStats {
+    int64_t frames = 0;
+    double budgetMs = 0;       // one frame period at the target rate (the latest one)
+    // The frame's own work (input to present), milliseconds.
+    double workP50 = 0, workP99 = 0, workMax = 0;
+    int64_t overBudget = 0;    // frames whose work took longer than the budget
+    // Present to present (window runs only; 0 headless), milliseconds.
+    double gapP50 = 0, gapP99 = 0, gapMax = 0;
+    int64_t lateGaps = 0;      // gaps over 1.5 budgets (a visible hitch)
+    bool windowed = false;
+};
+
+// Of the run so far (or the last one).
+FrameStats frameStats();
+// One line: "frames 4800, budget 12.50 ms; work p50 ... ; present gap p50 ...".
+std::string formatStats(const FrameStats& s);
+
+namespace detail {
+// The frame loop records here; tests feed it directly.
+void resetStats(double budgetMs, bool windowed);
+// gapMs 0: no present gap (headless, the first frame); budgetMs 0 keeps the last budget.
+void recordFrame(double workMs, double gapMs, double budgetMs = 0);
+}  // namespace detail
+
+}  // namespace sw::engine
