@@ -37,7 +37,9 @@ void refit() {
 void openPad(int index) {
     if (g_pad || !SDL_IsGameController(index)) return;
     g_pad = SDL_GameControllerOpen(index);
-    if (g_pad) log::info(std::string("gamepad connected: ") + SDL_GameControllerName(g_pad));
+    if (!g_pad) return;
+    const char* name = SDL_GameControllerName(g_pad);
+    log::info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
 }
 
 // Desktop device services: rumble instead of vibration, links through SDL (which starts the
@@ -129,6 +131,7 @@ void close() {
     if (g_window) {
         SDL_DestroyWindow(g_window);
         device::setBackend({});
+        device::setFocus(true);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     }
     g_window = nullptr;
@@ -155,6 +158,11 @@ void setFullscreen(bool on) {
 
 bool fullscreen() { return g_fullscreen; }
 
+std::string gamepadName() {
+    const char* n = g_pad ? SDL_GameControllerName(g_pad) : nullptr;
+    return g_pad ? std::string(n ? n : "gamepad") : std::string();
+}
+
 namespace {
 void handle(const SDL_Event& e) {
     switch (e.type) {
@@ -164,12 +172,17 @@ void handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refit();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) device::setFocus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) device::setFocus(false);
             break;
         case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (g_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pad)) == e.cdevice.which) {
+                log::info("gamepad disconnected");
                 SDL_GameControllerClose(g_pad);
                 g_pad = nullptr;
+                // Another pad still plugged in takes over.
+                for (int i = 0; i < SDL_NumJoysticks() && !g_pad; ++i) openPad(i);
             }
             break;
         default: break;
