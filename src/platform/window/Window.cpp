@@ -9,7 +9,6 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
-#include "platform/render/Viewport.h"
 #include "platform/window/WindowBackend.h"
 
 namespace sw::window {
@@ -26,12 +25,19 @@ SDL_Renderer* g_renderer = nullptr;
 SDL_GameController* g_pad = nullptr;
 bool g_fullscreen = false;
 
+}  // namespace
+
+Signal<int, int, int, int>& resized() {
+    static Signal<int, int, int, int> signal;
+    return signal;
+}
+
+namespace {
 void refit() {
     int w = 0, h = 0, pw = 0, ph = 0;
     outputSize(w, h);
     SDL_GetWindowSize(g_window, &pw, &ph);
-    render::setViewport(render::fitLetterbox(w, h));
-    render::setWindowPointSize(pw, ph);
+    resized().emit(w, h, pw, ph);
 }
 
 void openPad(int index) {
@@ -96,7 +102,7 @@ bool open(const OpenOptions& opt) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
     float frac = std::clamp(opt.heightFraction, 0.2f, 1.0f);
     int h = std::max(320, int(float(usable.h) * frac));
-    int w = int(std::lround(float(h) * render::kDesignWidth / render::kDesignHeight));
+    int w = int(std::lround(float(h) * opt.aspect));
     g_window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g_window) {
