@@ -33,6 +33,8 @@ const char* usage() {
 
 namespace {
 constexpr double kMaxSeconds = 1e6;
+// Ten thousand stages are far past any run; the counter itself saturates in play.
+constexpr int kMaxStage = 10000;
 
 template <class T>
 bool number(const char* s, T& out) {
@@ -81,7 +83,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--start-stage" || a == "--until-stage") {
             if (!value(v)) return std::nullopt;
             int& stage = a == "--start-stage" ? o.startStage : o.untilStage;
-            if (!number(v, stage) || stage < 1) { error = "bad stage: " + std::string(v); return std::nullopt; }
+            if (!number(v, stage) || stage < 1 || stage > kMaxStage) {
+                error = "bad stage: " + std::string(v) + " (1 to " + std::to_string(kMaxStage) + ")";
+                return std::nullopt;
+            }
         }
         else if (a == "--frames") {
             if (!value(v)) return std::nullopt;

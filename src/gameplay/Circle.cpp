@@ -28,7 +28,7 @@ constexpr float kShortestStep = 0.02f;
 }  // namespace
 
 void Circle::fields(Fields<Circle>& f) {
-    f.add("totalKnife", &Circle::totalKnife)
+    f.add("totalKnife", &Circle::totalKnife, Range{1, 50})
         .add("RandomRotation", &Circle::RandomRotation)
         .add("RandomLevels", &Circle::RandomLevels)
         .add("hitParticle", &Circle::hitParticle)
@@ -217,7 +217,7 @@ void Circle::OnThud(Knife* k) {
         startRoutine(RelaseAllKnife());
         playSfx(LasthitSfx, 1.0f);
     }
-    GameManager::setScore(GameManager::score() + 1);
+    GameManager::setScore(addSaturated(GameManager::score(), 1));
 }
 
 Routine Circle::RelaseAllKnife() {

@@ -18,7 +18,7 @@
 namespace sw {
 
 void Knife::fields(Fields<Knife>& f) {
-    f.add("speed", &Knife::speed)
+    f.add("speed", &Knife::speed, Range{0, 500})
         .add("isFire", &Knife::isFire)
         .add("isHitted", &Knife::isHitted)
         .add("rb", &Knife::rb)

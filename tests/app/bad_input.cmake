@@ -24,6 +24,7 @@ expect(2 "Unknown bot \"nope\"" --headless --frames 5 --bot nope --data-dir ${WO
 file(WRITE ${WORK}/plainfile "x")
 expect(2 "cannot keep saves in ${WORK}/plainfile" --headless --frames 5 --data-dir ${WORK}/plainfile)
 expect(2 "cannot keep saves in ${WORK}/plainfile/sub" --headless --frames 5 --data-dir ${WORK}/plainfile/sub)
+expect(2 "bad stage: 2147483647 (1 to 10000)" --headless --frames 5 --start-stage 2147483647 --data-dir ${WORK}/data)
 
 return()
 endif()
@@ -49,8 +50,11 @@ foreach(needle "Circles/Circle_01.json: the root object has no Circle component"
     message(FATAL_ERROR "--validate-assets: exit ${rc}, expected 1 and '${needle}':\n${out}${err}")
   endif()
 endforeach()
-# In play a target that cannot be read is refused with its file named; the run goes on.
-expect(0 "Circles/Circle_04.json: nested more than 100 levels deep" --headless --assets ${A} --scene GameScene --frames 30 --data-dir ${WORK}/data)
+# In play a target that cannot be read, or has no Circle, is named and another stands in.
+expect(0 "Target \"Circles/Circle_01\" has no Circle to play; placing \"Circles/Circle_05\" instead"
+       --headless --assets ${A} --scene GameScene --frames 30 --data-dir ${WORK}/data)
+expect(0 "Circles/Circle_04.json: nested more than 100 levels deep"
+       --headless --assets ${A} --scene GameScene --frames 30 --data-dir ${WORK}/data)
 
 # Without the scene table the game cannot start, and the check counts the problem it prints.
 file(COPY ${SRC}/Circles/ DESTINATION ${A}/Circles)

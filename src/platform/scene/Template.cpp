@@ -20,8 +20,9 @@ bool readTransform(const Json& node, SceneObject* o, LoadContext& ctx, const std
         else ctx.error(where + ".position", err);
     }
     if (node.contains("rotation")) {
-        if (node["rotation"].is_number()) o->setLocalRotation(node["rotation"].get<float>());
-        else ctx.error(where + ".rotation", "expected degrees");
+        double degrees = 0;
+        if (readReal(node["rotation"], degrees, err)) o->setLocalRotation(float(degrees));
+        else ctx.error(where + ".rotation", node["rotation"].is_number() ? err : "expected degrees");
     }
     if (node.contains("scale")) {
         if (Codec<Vec3>::read(node["scale"], v, ctx, err)) o->setLocalScale(v);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <ctime>
 #include <system_error>
 
@@ -142,7 +143,12 @@ struct SqlitePrefs::Impl {
         while ((rc = sqlite3_step(rows.s)) == SQLITE_ROW) {
             std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 0));
             if (sqlite3_column_type(rows.s, 1) == SQLITE_INTEGER) {
-                cache.put(key, (long long)sqlite3_column_int64(rows.s, 1));
+                long long v = sqlite3_column_int64(rows.s, 1);
+                // The game writes ints; reads clamp anything wider to the int range.
+                if (v < INT_MIN || v > INT_MAX)
+                    log::warning("Preference store " + path.string() + ": key \"" + key + "\" holds " +
+                                 std::to_string(v) + ", beyond an int; read as " + std::to_string(v < 0 ? INT_MIN : INT_MAX));
+                cache.put(key, v);
             } else if (sqlite3_column_type(rows.s, 2) != SQLITE_NULL) {
                 const unsigned char* text = sqlite3_column_text(rows.s, 2);
                 cache.put(key, std::string(text ? reinterpret_cast<const char*>(text) : ""));
