@@ -53,6 +53,10 @@ public:
     static constexpr float kSafeClearance = 13.0f;
 
 private:
+    // Seconds a dialog is on screen before the bot answers it.
+    static constexpr double kDialogReadTime = 0.8;
+    double dialogSince_ = -1;
+
     struct Sample {
         double t;
         float angle;  // unwrapped degrees
@@ -82,6 +86,8 @@ private:
     double nextRandomThrow_ = 0;
     // When the knife in the hand became ready to throw; -1 while none is.
     double readySince_ = -1;
+    // Since when a screen has been waiting for a press to go on.
+    double waitingSince_ = -1;
 
     ObjRef tracked_;
     std::vector<Sample> history_;

@@ -3,16 +3,16 @@
 #include <chrono>
 #include <cstdio>
 
+#include "collection/KnifeShop.h"
 #include "collection/ShopConfig.h"
+#include "collection/ShopItem.h"
 #include "framework/BaseScene.h"
 #include "framework/GeneralFunction.h"
 #include "framework/GUIManager.h"
-#include "gameplay/Knife.h"
 #include "home/GiftDialog.h"
 #include "home/SettingDialog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Tween.h"
@@ -25,9 +25,6 @@
 
 namespace sw {
 namespace {
-// The challenge list's template, for a home scene that does not place one of its own.
-constexpr const char* kChallengeDialog = "GUIs/Dialogs/Challenge/ChallengeDialog";
-
 void buttonSound() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
 }
@@ -43,11 +40,19 @@ TweenHandle fade(ui::CanvasGroup* group, float to, float time) {
 
 Ref<MainMenu> MainMenu::intance;
 
-void MainMenu::onCreate() { intance = this; }
+void MainMenu::onCreate() {
+    intance = this;
+    pictureConnection_ = KnifeShop::onEquippedPicture.connect([self = Ref<MainMenu>(this)](const SpriteRef& picture) {
+        if (MainMenu* menu = self.get())
+            if (ui::Image* image = menu->selectedKnifeImage.get(); image && picture) image->sprite = picture;
+    });
+}
 
 void MainMenu::onStart() {
     startRoutine(RefreshGift());
     ShowSelectedKnife();
+    // The collection screen publishes the equipped knife (and its picture, above).
+    if (KnifeShop* shop = KnifeShop::intance.get()) shop->UpdateUI();
     if (ui::Label* l = stageText.get()) l->setText("STAGE " + std::to_string(GameManager::HighStage()));
     if (ui::Label* l = scoreText.get()) l->setText("SCORE " + std::to_string(GameManager::HighScore()));
 }
@@ -113,18 +118,22 @@ void MainMenu::RateGame() {
 
 void MainMenu::OpenShopUI() {
     buttonSound();
+    KnifeShop* shop = KnifeShop::intance.get();
+    if (!shop) {
+        log::warning("MainMenu: this scene has no knife collection screen");
+        return;
+    }
+    if (SceneObject* root = shop->shopUIParent.get()) root->setActive(true);
     ShopConfig::LoadShop();
-    ShowSelectedKnife();
-    log::warning("MainMenu: the knife collection screen is not in this build yet");
+    const int index = ShopConfig::Instance().indexSelected;
+    if (index >= 0 && size_t(index) < shop->shopItems.size())
+        if (ShopItem* item = shop->shopItems[size_t(index)].get(); item && !item->selected()) item->setSelected(true);
+    shop->UpdateUI();
 }
 
 void MainMenu::OpenChallengeDialog() {
-    if (BaseDialog* dialog = challengeDialog.get()) {
-        dialog->ShowDialog({}, {});
-        return;
-    }
-    // No list placed in this scene: the manager opens it by its path.
-    if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<BaseDialog>(kChallengeDialog);
+    if (ChallengeDialog* dialog = challengeDialog.get()) dialog->ShowDialog({}, {});
+    else log::warning("MainMenu: no challenge list placed in the home screen");
 }
 
 void MainMenu::OpenSettingUI() {
@@ -159,11 +168,8 @@ void MainMenu::ShowSelectedKnife() {
     if (!image) return;
     ShopConfig& shop = ShopConfig::Instance();
     const ShopItemConfig* item = shop.item(shop.shopSelected, shop.indexSelected);
-    const Knife* knife = item ? item->knife.get() : nullptr;
-    const SceneObject* gun = knife ? knife->gun.get() : nullptr;
-    const SpriteRenderer* picture = gun ? gun->getComponent<SpriteRenderer>() : nullptr;
     // A catalogue without that knife keeps the authored picture.
-    if (picture) image->sprite = picture->sprite;
+    if (SpriteRef picture = item ? ShopConfig::PictureOf(item->knife) : SpriteRef{}) image->sprite = picture;
 }
 
 SW_REGISTER_COMPONENT(MainMenu);
