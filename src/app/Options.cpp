@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/ads/AdSettings.h"
@@ -35,6 +36,10 @@ const char* usage() {
 }
 
 namespace {
+constexpr double kMaxSeconds = 1e6;
+// Ten thousand stages are far past any run; the counter itself saturates in play.
+constexpr int kMaxStage = 10000;
+
 template <class T>
 bool number(const char* s, T& out) {
     const char* end = s + std::strlen(s);
@@ -89,16 +94,22 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         else if (a == "--start-stage" || a == "--until-stage") {
             if (!value(v)) return std::nullopt;
             int& stage = a == "--start-stage" ? o.startStage : o.untilStage;
-            if (!number(v, stage) || stage < 1) { error = "bad stage: " + std::string(v); return std::nullopt; }
+            if (!number(v, stage) || stage < 1 || stage > kMaxStage) {
+                error = "bad stage: " + std::string(v) + " (1 to " + std::to_string(kMaxStage) + ")";
+                return std::nullopt;
+            }
         }
         else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.frames) || o.frames < 0) { error = "bad frame count: " + std::string(v); return std::nullopt; }
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            o.seconds = std::strtod(v, &end);
-            if (!end || *end || o.seconds < 0) { error = "bad seconds: " + std::string(v); return std::nullopt; }
+            // "nan", "inf" and values past a double are refused: the run must end (a million
+            // seconds is eleven days of play).
+            if (!number(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+                error = "bad seconds: " + std::string(v) + " (a number from 0 to " + std::to_string(int(kMaxSeconds)) + ")";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.seed)) { error = "bad seed: " + std::string(v); return std::nullopt; }

@@ -56,26 +56,35 @@ int main(int argc, char** argv) {
     if (opt.validateAssets) {
         app::Options quiet = opt;
         quiet.headless = true;
-        if (!modules::startAll(quiet)) return 1;
+        if (!modules::startAll(quiet)) return 2;
         std::vector<std::string> errors;
+        // Every problem is printed once, below, and counted.
+        log::setQuiet(true);
         int problems = assetcheck::runAll(errors);
+        log::setQuiet(false);
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::printf("%zu assets checked, %d problem%s\n", assets::list().size(), problems, problems == 1 ? "" : "s");
         modules::stopAll();
         return problems ? 1 : 0;
     }
 
+    // A game that cannot save must say so before play rather than lose the player's run.
     std::filesystem::path dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
-    if (ensureDir(dataDir)) {
-        log::setFile(dataDir / "spinwood.log");
-        setDataDir(dataDir);
-        setPrefs(openSqlitePrefs(dataDir));
-    } else {
-        log::warning("Saves are kept in memory for this run only");
-        setPrefs(makeMemoryPrefs());
+    if (!ensureDir(dataDir)) {
+        std::fprintf(stderr, "spinwood: cannot keep saves in %s\n", dataDir.c_str());
+        return 2;
+    }
+    log::setFile(dataDir / "spinwood.log");
+    setDataDir(dataDir);
+    bool saving = false;
+    setPrefs(openSqlitePrefs(dataDir, &saving));
+    if (!saving) {
+        std::fprintf(stderr, "spinwood: cannot keep saves in %s\n", dataDir.c_str());
+        return 2;
     }
 
-    if (!modules::startAll(opt)) return 1;
+    // A module that refuses the run (an unknown bot, a window that cannot open) stops it before play.
+    if (!modules::startAll(opt)) return 2;
     std::string first = opt.scene.empty() ? scenes::firstScene() : opt.scene;
     if (first.empty() || !scenes::loadNow(first)) {
         std::fprintf(stderr, "spinwood: cannot start scene '%s'\n", first.c_str());

@@ -15,7 +15,7 @@ struct ShopPage {
     template <class F>
     static void fields(F& f) {
         f.add("type", &ShopPage::type)
-            .add("value", &ShopPage::value)
+            .add("value", &ShopPage::value, Range{0, 1000000})
             .add("titleIamge", &ShopPage::titleIamge)
             .add("bgTitleImage", &ShopPage::bgTitleImage);
     }

@@ -25,7 +25,7 @@ public:
 
     template <class F>
     static void fields(F& f) {
-        f.add("panel", &BaseDialog::panel).add("transitionTime", &BaseDialog::transitionTime);
+        f.add("panel", &BaseDialog::panel).add("transitionTime", &BaseDialog::transitionTime, Range{0, 10});
     }
 
     // Activate, keep data and callback, animate in.

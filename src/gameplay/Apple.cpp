@@ -24,7 +24,7 @@ void Apple::onStart() {
 void Apple::onTriggerEnter(Collider2D& other) {
     if (!other.gameObject() || other.gameObject()->tag != "Knife") return;
     playSfx(appleHitSfx, 1.0f);
-    GameManager::setApple(GameManager::Apple() + 1);
+    GameManager::setApple(addSaturated(GameManager::Apple(), 1));
     gameObject()->setParent(nullptr, true);
     // Off at the first contact, so a knife passing through counts once.
     if (auto* c = gameObject()->getComponentInChildren<CircleCollider2D>(true)) c->setEnabled(false);

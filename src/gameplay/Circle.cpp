@@ -30,7 +30,7 @@ constexpr float kShortestStep = 0.02f;
 }  // namespace
 
 void Circle::fields(Fields<Circle>& f) {
-    f.add("totalKnife", &Circle::totalKnife)
+    f.add("totalKnife", &Circle::totalKnife, Range{1, 50})
         .add("RandomRotation", &Circle::RandomRotation)
         .add("RandomLevels", &Circle::RandomLevels)
         .add("hitParticle", &Circle::hitParticle)
@@ -219,7 +219,7 @@ void Circle::OnThud(Knife* k) {
         startRoutine(RelaseAllKnife());
         playSfx(LasthitSfx, 1.0f);
     }
-    GameManager::setScore(GameManager::score() + 1);
+    GameManager::setScore(addSaturated(GameManager::score(), 1));
 }
 
 Routine Circle::RelaseAllKnife() {
@@ -262,10 +262,10 @@ void Circle::destroyMeAndAllKnives() {
 SW_REGISTER_COMPONENT(Circle);
 
 namespace {
-// A target template is built like any other, then its rotation steps are checked.
+// Every document of Circles/ is a template with a Circle at its root; then its rotation steps are checked.
 bool checkCircleTemplate(const std::string& path, std::vector<std::string>& errors) {
     size_t before = errors.size();
-    if (!Template::validate(path, errors)) return false;
+    if (!assetcheck::checkTemplate(path, "Circle", errors)) return false;
     Template* t = Template::load(path);
     SceneObject* root = t ? t->prototype() : nullptr;
     if (const Circle* c = root ? root->getComponent<Circle>() : nullptr)

@@ -90,12 +90,27 @@ void GamePlayManager::setupGame() {
     vGenerateKnife();
 }
 
-void GamePlayManager::placeTarget(const TemplateRef<Circle>& tmpl) {
+void GamePlayManager::placeTarget(const TemplateRef<Circle>& wanted) {
     SceneObject* point = circleSpawnPoint.get();
-    if (!tmpl || !point) {
+    // A target that did not load, or has no Circle at its root, would leave the stage waiting
+    // for ever: the first usable normal target stands in.
+    const TemplateRef<Circle>* use = &wanted;
+    if (!wanted.get()) {
+        use = nullptr;
+        for (const TemplateRef<Circle>& t : circleTemplates)
+            if (t.get()) {
+                use = &t;
+                break;
+            }
+        if (!wanted.path.empty())
+            log::error("Target \"" + wanted.path + "\" has no Circle to play" +
+                       (use ? "; placing \"" + use->path + "\" instead" : std::string()));
+    }
+    if (!use || !point) {
         log::error("No target to place: " + std::string(!point ? "circleSpawnPoint is missing" : "the template is missing"));
         return;
     }
+    const TemplateRef<Circle>& tmpl = *use;
     tempCircle = tmpl.instantiate(point->position(), 0, point);
     SceneObject* clone = tempCircle.get();
     Circle* circle = clone ? clone->getComponent<Circle>() : nullptr;
@@ -160,7 +175,7 @@ void GamePlayManager::NextLevel() {
     if (Circle* c = currentCircle.get()) c->destroyMeAndAllKnives();
     const int stage = GameManager::Stage();
     if (totalStage <= 0 || stage % totalStage != 0) {
-        GameManager::setStage(stage + 1);
+        GameManager::setStage(addSaturated(stage, 1));
         if (!isBossStage()) {
             Ref<GamePlayManager> self(this);
             invoke(0.3f, [self] {
@@ -170,7 +185,7 @@ void GamePlayManager::NextLevel() {
             startRoutine(OnBossFightStart());
         }
     } else {
-        if (mode() == GameMode::Normal) GameManager::setStage(stage + 1);
+        if (mode() == GameMode::Normal) GameManager::setStage(addSaturated(stage, 1));
         OnBossFightEnd();
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/AssetCheck.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
@@ -17,7 +18,7 @@
 namespace sw {
 
 void Knife::fields(Fields<Knife>& f) {
-    f.add("speed", &Knife::speed)
+    f.add("speed", &Knife::speed, Range{0, 500})
         .add("isFire", &Knife::isFire)
         .add("isHitted", &Knife::isHitted)
         .add("rb", &Knife::rb)
@@ -137,5 +138,7 @@ void Knife::onCollisionEnter(const Collision2D& collision) {
 }
 
 SW_REGISTER_COMPONENT(Knife);
+// Every document of Knives/ is a template with a Knife at its root.
+static const bool sw_checked_Knife [[maybe_unused]] = (assetcheck::addTemplates("Knives/", "Knife"), true);
 
 }  // namespace sw

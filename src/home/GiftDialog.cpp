@@ -37,7 +37,7 @@ void GiftDialog::AnimationShow() {
 
 void GiftDialog::GiftShow(int gift) {
     if (ui::Label* label = txt.get()) label->setText("+" + std::to_string(gift));
-    GameManager::setApple(GameManager::Apple() + gift);
+    GameManager::setApple(addSaturated(GameManager::Apple(), gift));
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(giftSfx, 1.0f);
     // The wait belongs to this dialog: it is dropped if the dialog goes first.
     Timer::Schedule(this, kShowTime, [this] { OnHideDialog(); });

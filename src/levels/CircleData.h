@@ -15,7 +15,7 @@ struct CircleData {
 
     template <class F>
     static void fields(F& f) {
-        f.add("totalKnife", &CircleData::totalKnife)
+        f.add("totalKnife", &CircleData::totalKnife, Range{0, 50})
             .add("RandomRotation", &CircleData::RandomRotation)
             .add("RandomLevels", &CircleData::RandomLevels);
     }

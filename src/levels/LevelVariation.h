@@ -15,9 +15,9 @@ struct LevelVariation {
 
     template <class F>
     static void fields(F& f) {
-        f.add("applePosibility", &LevelVariation::applePosibility)
-            .add("AppleAngles", &LevelVariation::AppleAngles)
-            .add("KnifeAngles", &LevelVariation::KnifeAngles);
+        f.add("applePosibility", &LevelVariation::applePosibility, Range{0, 1})
+            .add("AppleAngles", &LevelVariation::AppleAngles, Range{-360, 720})
+            .add("KnifeAngles", &LevelVariation::KnifeAngles, Range{-360, 720});
     }
 };
 

@@ -19,7 +19,9 @@ struct RotationVariation {
 
     template <class F>
     static void fields(F& f) {
-        f.add("time", &RotationVariation::time).add("z", &RotationVariation::z).add("curve", &RotationVariation::curve);
+        f.add("time", &RotationVariation::time, Range{0, 60})
+            .add("z", &RotationVariation::z, Range{-3600, 3600})
+           .add("curve", &RotationVariation::curve);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Fields.h"
 #include "platform/store/Prefs.h"
@@ -40,8 +41,8 @@ bool loadAsset(const std::string& path, T& out) {
 template <class T>
 bool readDocument(const std::string& key, T& out) {
     std::string text = prefs().getString(key);
-    Json j = Json::parse(text, nullptr, false);
-    std::string err = "not JSON";
+    std::string err;
+    Json j = text::parseJson(text, err, false);
     T doc;
     if (!j.is_discarded() && fromJson(j, doc, err)) {
         out = std::move(doc);

@@ -16,7 +16,7 @@ struct Challenge {
 
     template <class F>
     static void fields(F& f) {
-        f.add("index", &Challenge::index).add("exp", &Challenge::exp).add("circles", &Challenge::circles);
+        f.add("index", &Challenge::index).add("exp", &Challenge::exp, Range{0, 100000}).add("circles", &Challenge::circles);
     }
 };
 

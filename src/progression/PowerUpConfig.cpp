@@ -6,7 +6,7 @@ void PowerUpConfig::UpLevel() {
     if (!isUnlock)
         isUnlock = true;
     else
-        value += stepValue;
+        value = addSaturated(value, stepValue);
 }
 
 std::string PowerUpConfig::GetTextReview() const { return std::to_string(value) + "% " + name; }

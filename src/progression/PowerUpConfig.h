@@ -39,9 +39,9 @@ struct PowerUpConfig {
             .add("name", &PowerUpConfig::name)
             .add("description", &PowerUpConfig::description)
             .add("isUnlock", &PowerUpConfig::isUnlock)
-            .add("value0", &PowerUpConfig::value0)
-            .add("value", &PowerUpConfig::value)
-            .add("stepValue", &PowerUpConfig::stepValue)
+            .add("value0", &PowerUpConfig::value0, Range{0, 100000})
+            .add("value", &PowerUpConfig::value, Range{0, 100000})
+            .add("stepValue", &PowerUpConfig::stepValue, Range{0, 100000})
             .add("icon", &PowerUpConfig::icon)
             .add("animation", &PowerUpConfig::animation);
     }

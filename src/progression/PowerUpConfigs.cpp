@@ -14,6 +14,10 @@ const char* const kAsset = "Configs/PowerUpConfigs";
 const char* const kKey = "POWERUP";
 
 int threshold(int level) { return 100 * level + 100; }
+// Far past any player's track, and threshold() of it and the XP toward it stay well inside an int.
+constexpr int kMaxLevel = 100000;
+constexpr int kMaxExp = 1000000000;
+constexpr int kMaxValue = 1000000;
 }  // namespace
 
 std::unique_ptr<PowerUpConfigs> PowerUpConfigs::_instance;
@@ -52,20 +56,31 @@ void PowerUpConfigs::LoadPowerUp() {
     for (const PowerUpSave& s : doc.datas) {
         if (PowerUpConfig* e = cfg.entry(s.id)) {
             e->isUnlock = true;
-            e->value = s.value;
+            // A value past any track's (another tool, a damaged disk) would overflow the sums.
+            if (s.value < 0 || s.value > kMaxValue)
+                log::warning(std::string("\"") + kKey + "\" gives power-up " + std::to_string(s.id) + " the value " +
+                             std::to_string(s.value) + ", outside 0.." + std::to_string(kMaxValue) + "; kept within it");
+            e->value = std::clamp(s.value, 0, kMaxValue);
         } else {
             unknown += " " + std::to_string(s.id);
         }
     }
     if (!unknown.empty() && assetLoaded_)
         log::warning(std::string("\"") + kKey + "\" names power-ups the track does not have, left out:" + unknown);
-    // Out-of-range counters would index past the track (it shrank) or give a threshold of 0 or less.
+    // Out-of-range counters would index past the track (it shrank), give a threshold of 0 or less,
+    // or overflow it.
     int last = std::max(0, int(cfg.configs.size()) - 1);
-    if (assetLoaded_ && (cfg.current < 0 || cfg.current > last || cfg.level < 0)) {
+    if (assetLoaded_ && (cfg.current < 0 || cfg.current > last || cfg.level < 0 || cfg.level > kMaxLevel)) {
         log::warning(std::string("\"") + kKey + "\" holds position " + std::to_string(cfg.current) + " and level " +
                      std::to_string(cfg.level) + ", outside the track; kept within it");
         cfg.current = std::clamp(cfg.current, 0, last);
-        cfg.level = std::max(0, cfg.level);
+        cfg.level = std::clamp(cfg.level, 0, kMaxLevel);
+    }
+    if (cfg.expCurrent < 0 || cfg.expCurrent > kMaxExp || cfg.expOld < 0 || cfg.expOld > kMaxExp) {
+        log::warning(std::string("\"") + kKey + "\" holds XP " + std::to_string(cfg.expOld) + " -> " +
+                     std::to_string(cfg.expCurrent) + ", outside 0.." + std::to_string(kMaxExp) + "; kept within it");
+        cfg.expCurrent = std::clamp(cfg.expCurrent, 0, kMaxExp);
+        cfg.expOld = std::clamp(cfg.expOld, 0, kMaxExp);
     }
     cfg.expTotal = threshold(cfg.level);
 }
@@ -100,7 +115,7 @@ PowerUpConfig* PowerUpConfigs::GetPowerConfig(PowerUpType type) {
 
 int PowerUpConfigs::GetValuePowerUp(PowerUpType type) const {
     for (const auto& c : configs)
-        if (c.type == type) return c.value0 + (c.isUnlock ? c.value : 0);
+        if (c.type == type) return addSaturated(c.value0, c.isUnlock ? c.value : 0);
     return 0;
 }
 
@@ -114,7 +129,7 @@ void PowerUpConfigs::UpgradePowerUp(int exp) { award(exp); }
 
 void PowerUpConfigs::award(int exp) {
     expOld = expCurrent;
-    expCurrent += exp;
+    expCurrent = addSaturated(expCurrent, exp);
     expTotal = threshold(level);
     // The power-up improves at the award; the level counter moves only in UpgradeLevel.
     if (expCurrent >= expTotal)
@@ -124,11 +139,11 @@ void PowerUpConfigs::award(int exp) {
 
 PowerUpConfig* PowerUpConfigs::UpgradeLevel() {
     int improved = current;
-    level += 1;
+    level = std::min(level + 1, kMaxLevel);
     current = std::min(current + 1, int(configs.size()) - 1);
     current = std::max(current, 0);
     expOld = 0;
-    expCurrent -= expTotal;
+    expCurrent = std::max(0, expCurrent - expTotal);
     expTotal = threshold(level);
     // An award that passed two thresholds at once: the XP carried over has already reached the
     // next level too, so its power-up gets that level now, as the award would have given it.

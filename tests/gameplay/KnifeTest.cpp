@@ -94,6 +94,18 @@ TEST_F(Throws, AnAppleOnTheWayCountsOnceAndTheKnifeStillSticks) {
     EXPECT_EQ(GameManager::Apple(), apples + 1);
 }
 
+TEST_F(Throws, ApplesAndScoreAtTheLargestCountStayThere) {
+    freeze();
+    appleAt(90);
+    frames(2);
+    GameManager::setApple(INT_MAX);
+    GameManager::setScore(INT_MAX);
+    Knife* k = throwKnife();
+    EXPECT_TRUE(k->isHitted);
+    EXPECT_EQ(GameManager::Apple(), INT_MAX);
+    EXPECT_EQ(GameManager::score(), INT_MAX);
+}
+
 TEST_F(Throws, TwoKnivesInFlightAreEachResolvedOnTheirOwnContacts) {
     freeze();
     Knife* first = gpm()->currentKnife.get();

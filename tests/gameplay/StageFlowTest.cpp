@@ -120,6 +120,12 @@ TEST_F(Stages, WithoutTheLaterScreensTheRunGoesOnFromBossToTheNextCycle) {
     EXPECT_EQ(gpm()->lblStage->text, "STAGE 6");
 }
 
+TEST_F(Stages, TheStageCounterStopsAtTheLargestInt) {
+    GameManager::setStage(INT_MAX);
+    clearStage();
+    EXPECT_EQ(GameManager::Stage(), INT_MAX);
+}
+
 TEST(StageRules, BossExperienceByTier) {
     const struct {
         float draw;

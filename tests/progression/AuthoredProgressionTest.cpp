@@ -69,7 +69,7 @@ TEST(ProgressionChecks, NameEveryProblem) {
                     {R"({"configs": [{"type": "DOUBLE_XP", "name": "a", "value": 5}, {"type": "DOUBLE_XP", "name": "b", "value": 5}]})", "configs[0] has the same type"},
                     {R"({"configs": [{"type": "NONE", "name": "a", "value": 5}]})", "not one of the six"},
                     {R"({"configs": [{"type": "GIFT_APPLE", "value": 5}]})", ".name: empty"},
-                    {R"({"configs": [{"type": "GIFT_APPLE", "name": "g", "value": -5}]})", "must not be negative"},
+                    {R"({"configs": [{"type": "GIFT_APPLE", "name": "g", "value": -5}]})", "value: -5 is outside 0..100000"},
                     {R"({"configs": [{"type": "GIFT_APPLE", "name": "g"}]})", "would change nothing"},
                     {R"({"configs": [{"type": "GIFT_APPLE", "name": "g", "value": 5}]})", ".icon"},
                     {R"({"configs": [{"type": "GIFT", "name": "g", "value": 5}]})", "unknown value \"GIFT\""}});
@@ -89,12 +89,12 @@ TEST(ProgressionChecks, NameEveryProblem) {
         {noKnife, "no CHALL knife of Configs/ShopConfig is named \"Storm Rim\""},
         {doc(R"("challenges": [])"), "needs at least one level"},
         {doc(R"("challenges": [{"exp": 10, "circles": []}])"), "needs at least one stage"},
-        {doc(R"("challenges": [{"exp": -1, "circles": [)" + stage + "]}]"), ".exp: must not be negative"},
+        {doc(R"("challenges": [{"exp": -1, "circles": [)" + stage + "]}]"), "exp: -1 is outside 0..100000"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 0, "RandomRotation": [{"time": 1, "z": 90}], "RandomLevels": [{}]}]}])"), "totalKnife"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 0, "z": 90}], "RandomLevels": [{}]}]}])"), "time: must be above 0"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 1, "z": 90}, {"time": 1, "z": -240}], "RandomLevels": [{}]}]}])"), "RandomRotation[1].z: -240 degrees"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [], "RandomLevels": [{}]}]}])"), "at least one rotation step"},
-        {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 1, "z": 9}], "RandomLevels": [{"applePosibility": 2}]}]}])"), "applePosibility: expected 0..1"},
+        {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 1, "z": 9}], "RandomLevels": [{"applePosibility": 2}]}]}])"), "applePosibility: 2 is outside 0..1"},
         {R"({"configs": [{"id": 0, "name": "Timber Trail", "circle": "Circles/Nope"}]})", "Circles/Nope"},
     });
     temp.write("Configs/ChallengesFine", fine);

@@ -203,6 +203,26 @@ TEST_F(Track, UnknownEntriesAndOutOfRangeCountersAreLeftOut) {
     EXPECT_TRUE(lines.contains(log::Level::Warning, "position 9"));
 }
 
+// A document from another tool or a damaged disk: counters past any track are clamped with a
+// warning, and the sums and thresholds built on them never overflow.
+TEST_F(Track, CountersPastAnyTrackAreClampedAndNeverOverflow) {
+    prefs().setString("POWERUP", R"({"current":1,"level":1000000000,"expCurrent":2147483647,"expOld":-5,"datas":[{"id":1,"unlock":true,"value":2147483647}]})");
+    log::Capture lines;
+    PowerUpConfigs& p = PowerUpConfigs::Instance();
+    EXPECT_EQ(state(), (State{100000, 1, 0, 1000000000, 10000100}));
+    EXPECT_EQ(p.configs[1].value, 1000000);
+    EXPECT_TRUE(lines.contains(log::Level::Warning, "level 1000000000"));
+    EXPECT_TRUE(lines.contains(log::Level::Warning, "XP -5 -> 2147483647"));
+    EXPECT_TRUE(lines.contains(log::Level::Warning, "the value 2147483647"));
+    p.configs[1].stepValue = 2147483647;
+    p.UpgradePowerUp(2147483647);
+    EXPECT_EQ(p.expCurrent, 2147483647) << "XP stops at the largest int";
+    p.UpgradeLevel();
+    EXPECT_EQ(p.level, 100000);
+    EXPECT_EQ(p.expCurrent, 2147483647 - 10000100);
+    EXPECT_EQ(p.GetValuePowerUp(PowerUpType::DOUBLE_XP), 2147483647);
+}
+
 TEST_F(Track, AnUnreadableDocumentIsLoggedWholeAndGivesTheFirstRunState) {
     const char* firstRun = R"({"current":0,"level":0,"expCurrent":0,"expOld":0,"datas":[{"id":2,"unlock":true,"value":7}]})";
     for (const char* text : {R"({"current":1,"level":)", R"({"current":1,"level":2,"datas":{"id":0}})", R"("POWERUP")",

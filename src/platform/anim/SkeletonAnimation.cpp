@@ -105,7 +105,7 @@ void SkeletonAnimation::fireComplete() {
     // A copy: handlers may add or remove handlers; removed ones are not called.
     auto list = handlers_;
     for (auto& [id, fn] : list) {
-        bool still = std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; });
+        bool still = std::any_of(handlers_.begin(), handlers_.end(), [key = id](const auto& h) { return h.first == key; });
         if (still && fn) fn();
     }
 }

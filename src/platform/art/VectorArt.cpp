@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/art/VectorArtDrawing.h"
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace sw {
@@ -37,14 +37,14 @@ void forgetOtherRoot() {
 }
 
 bool readJson(const std::filesystem::path& file, json& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open " + file.string();
+    std::string content, why;
+    if (!text::readFile(file, content, why)) {
+        error = "cannot open " + file.string() + " (" + why + ")";
         return false;
     }
-    out = json::parse(in, nullptr, false, true);
+    out = text::parseJson(content, why);
     if (out.is_discarded()) {
-        error = "not valid JSON: " + file.string();
+        error = why + ": " + file.string();
         return false;
     }
     return true;

@@ -1,11 +1,10 @@
 #include "platform/core/Assets.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 #ifndef SPINWOOD_ASSET_DIR
@@ -58,15 +57,16 @@ const nlohmann::json* json(const std::string& assetPath, std::string* error) {
         err = "bad asset path \"" + assetPath + "\"";
     } else {
         auto file = fileFor(assetPath);
-        std::ifstream in(file);
-        if (!in) {
+        std::string text, why;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
             err = file.string() + ": missing asset \"" + assetPath + "\"";
+        } else if (!text::readFile(file, text, why)) {
+            err = file.string() + ": " + why;
         } else {
-            std::stringstream ss;
-            ss << in.rdbuf();
-            auto doc = nlohmann::json::parse(ss.str(), nullptr, false, true);
+            auto doc = text::parseJson(text, why);
             if (doc.is_discarded()) {
-                err = file.string() + ": not valid JSON";
+                err = file.string() + ": " + why;
             } else {
                 auto* p = st.cache.emplace(assetPath, std::make_unique<nlohmann::json>(std::move(doc))).first->second.get();
                 return p;

@@ -101,8 +101,12 @@ bool curveFromJson(const nlohmann::json& j, AnimationCurve& out, std::string& er
             error = "keys[" + std::to_string(i) + "]: expected [time, value, inTangent?, outTangent?]";
             return false;
         }
+        // Within the bound of every authored number (see platform/scene/Fields.h).
         for (auto& v : k)
-            if (!v.is_number()) { error = "keys[" + std::to_string(i) + "]: expected numbers"; return false; }
+            if (!v.is_number() || !(std::abs(v.get<double>()) <= 1e6)) {
+                error = "keys[" + std::to_string(i) + "]: expected numbers from -1000000 to 1000000";
+                return false;
+            }
         Keyframe kf{k[0].get<float>(), k[1].get<float>(), NAN, NAN};
         if (k.size() >= 3) kf.inTangent = k[2].get<float>();
         kf.outTangent = k.size() == 4 ? k[3].get<float>() : kf.inTangent;
@@ -120,6 +124,8 @@ bool curveFromJson(const nlohmann::json& j, AnimationCurve& out, std::string& er
         if (keys.size() > 1) {
             size_t a = i == 0 ? 0 : i - 1, b = i + 1 < keys.size() ? i + 1 : i;
             slope = (keys[b].value - keys[a].value) / (keys[b].time - keys[a].time);
+            // Keys a hair apart would give an endless slope.
+            if (!std::isfinite(slope)) slope = 0;
         }
         keys[i].inTangent = keys[i].outTangent = slope;
     }

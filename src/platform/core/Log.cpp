@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/JsonText.h"
+
 namespace sw::log {
 namespace {
 
@@ -33,7 +35,14 @@ const char* prefix(Level level) {
 
 }  // namespace
 
-void write(Level level, std::string_view line) {
+void write(Level level, std::string_view raw) {
+    // Lines quote saved and authored text, which may hold any bytes.
+    std::string checked;
+    std::string_view line = raw;
+    if (!text::isValidUtf8(raw)) {
+        checked = text::validUtf8(raw);
+        line = checked;
+    }
     State& s = state();
     std::vector<Sink> sinks;
     {

@@ -1,5 +1,6 @@
 // Small value types of the engine: vectors, colours and the 2D affine transform.
 #pragma once
+#include <climits>
 #include <cmath>
 
 namespace sw {
@@ -33,6 +34,12 @@ struct Vec3 {
 
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// Counters a player can grow (apples, score, stage, XP) stop at the largest int instead of wrapping.
+constexpr int addSaturated(int a, int b) {
+    long long s = (long long)a + b;
+    return s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : int(s);
+}
 
 // Colour as four floats 0..1 (straight alpha).
 struct Color {

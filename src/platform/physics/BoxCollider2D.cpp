@@ -9,7 +9,7 @@ const bool physics::link::boxCollider2D = true;
 
 void BoxCollider2D::fields(Fields<BoxCollider2D>& f) {
     Collider2D::fields(f);
-    f.add("size", &BoxCollider2D::size);
+    f.add("size", &BoxCollider2D::size, Range{0, 100});
 }
 
 }  // namespace sw

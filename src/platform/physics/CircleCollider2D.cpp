@@ -9,7 +9,7 @@ const bool physics::link::circleCollider2D = true;
 
 void CircleCollider2D::fields(Fields<CircleCollider2D>& f) {
     Collider2D::fields(f);
-    f.add("radius", &CircleCollider2D::radius);
+    f.add("radius", &CircleCollider2D::radius, Range{0, 100});
 }
 
 }  // namespace sw

@@ -114,7 +114,8 @@ OJ dumpFrame() {
 
 bool writeDump(const std::filesystem::path& file) {
     std::ofstream out(file);
-    if (out) out << dumpFrame().dump(1) << "\n";
+    // Saved strings may hold any bytes (another tool, a damaged disk): invalid UTF-8 is replaced.
+    if (out) out << dumpFrame().dump(1, ' ', false, OJ::error_handler_t::replace) << "\n";
     if (!out) {
         log::error("cannot write the dump to " + file.string());
         return false;

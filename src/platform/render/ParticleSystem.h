@@ -30,7 +30,7 @@ namespace sw {
 struct ParticleBurst {
     float time = 0;  // seconds after play
     int count = 10;
-    template <class F> static void fields(F& f) { f.add("time", &ParticleBurst::time).add("count", &ParticleBurst::count); }
+    template <class F> static void fields(F& f) { f.add("time", &ParticleBurst::time, Range{0, 60}).add("count", &ParticleBurst::count, Range{0, 10000}); }
 };
 
 struct ParticleColorKey {
@@ -66,9 +66,9 @@ struct ParticleEmitter {
     int sortingOrder = 0;
 
     template <class F> static void fields(F& f) {
-        f.add("sprite", &ParticleEmitter::sprite).add("duration", &ParticleEmitter::duration)
-            .add("looping", &ParticleEmitter::looping).add("rate", &ParticleEmitter::rate)
-            .add("bursts", &ParticleEmitter::bursts).add("maxParticles", &ParticleEmitter::maxParticles)
+        f.add("sprite", &ParticleEmitter::sprite).add("duration", &ParticleEmitter::duration, Range{0, 60})
+            .add("looping", &ParticleEmitter::looping).add("rate", &ParticleEmitter::rate, Range{0, 10000})
+            .add("bursts", &ParticleEmitter::bursts).add("maxParticles", &ParticleEmitter::maxParticles, Range{0, 10000})
             .add("lifetime", &ParticleEmitter::lifetime).add("speed", &ParticleEmitter::speed)
             .add("angle", &ParticleEmitter::angle).add("spread", &ParticleEmitter::spread)
             .add("shapeRadius", &ParticleEmitter::shapeRadius).add("shapeEdge", &ParticleEmitter::shapeEdge)

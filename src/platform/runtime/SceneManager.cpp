@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
@@ -84,23 +85,32 @@ bool doLoad(const std::string& name) {
 }
 }  // namespace
 
-bool loadIndex(const std::string& assetPath) {
+bool loadIndex(const std::string& assetPath, std::vector<std::string>* errors) {
     State& st = s();
     st.indexLoaded = true;
     st.entries.clear();
     st.aliases.clear();
+    auto report = [errors](const std::string& line) {
+        if (errors) errors->push_back(line);
+        else log::error(line);
+    };
     std::string err;
     const Json* doc = assets::json(assetPath, &err);
     if (!doc || !doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
-        log::error(doc ? assetPath + ": the scene table needs a \"scenes\" array" : err);
+        report(doc ? assetPath + ": the scene table needs a \"scenes\" array" : err);
         return false;
     }
     for (const Json& e : (*doc)["scenes"]) {
-        if (e.is_object() && e.value("name", "").size() && e.value("asset", "").size())
-            st.entries.push_back({e["name"], e["asset"]});
+        auto field = [&e](const char* key) {
+            auto it = e.find(key);
+            return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        if (e.is_object() && !field("name").empty() && !field("asset").empty())
+            st.entries.push_back({field("name"), field("asset")});
         else
-            log::error(assetPath + ": bad scene entry " + e.dump());
+            report(assetPath + ": bad scene entry " + text::excerpt(e));
     }
+    if (st.entries.empty()) report(assetPath + ": the scene table lists no scenes");
     if (doc->contains("aliases") && (*doc)["aliases"].is_object())
         for (auto& [k, v] : (*doc)["aliases"].items())
             if (v.is_string()) st.aliases[k] = v;
@@ -187,8 +197,8 @@ void processPending() {
 }
 
 bool validateAll(std::vector<std::string>& errors) {
-    ensureIndex();
     size_t before = errors.size();
+    loadIndex("Scenes/index", &errors);
     for (const Entry& e : s().entries) {
         std::vector<std::string> errs;
         const Json* doc = assets::json(e.asset, nullptr);

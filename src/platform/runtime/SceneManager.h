@@ -10,7 +10,8 @@
 
 namespace sw::scenes {
 
-bool loadIndex(const std::string& assetPath = "Scenes/index");
+// Problems go to `errors` when given, else to the log.
+bool loadIndex(const std::string& assetPath = "Scenes/index", std::vector<std::string>* errors = nullptr);
 const std::string& firstScene();
 // A known scene name or alias.
 bool exists(const std::string& name);

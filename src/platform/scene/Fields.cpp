@@ -1,5 +1,6 @@
 #include "platform/scene/Fields.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/core/Assets.h"
@@ -71,28 +72,62 @@ bool Codec<ObjRef>::read(const Json& j, ObjRef& out, LoadContext& ctx, std::stri
     return true;
 }
 
+std::string rangeError(double value, const Range& r) {
+    auto text = [](double v) {
+        std::string s = Json(v).dump();
+        return s.size() > 2 && s.ends_with(".0") ? s.substr(0, s.size() - 2) : s;
+    };
+    return text(value) + " is outside " + text(r.lo) + ".." + text(r.hi);
+}
+
+bool readReal(const Json& j, double& out, std::string& err) {
+    if (!j.is_number()) { err = "expected a number"; return false; }
+    double v = j.get<double>();
+    if (!(std::abs(v) <= kAuthoredLimit)) {
+        err = rangeError(v, {-kAuthoredLimit, kAuthoredLimit});
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+namespace {
+// n numbers of a list, each a bounded real.
+bool readReals(const Json& j, float* out, size_t n, std::string& err) {
+    for (size_t i = 0; i < n; ++i) {
+        double v = 0;
+        if (!readReal(j[i], v, err)) return false;
+        out[i] = float(v);
+    }
+    return true;
+}
+}  // namespace
+
 bool Codec<Vec2>::read(const Json& j, Vec2& out, LoadContext&, std::string& err) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+    if (!j.is_array() || j.size() != 2) {
         err = "expected [x, y]";
         return false;
     }
-    out = {j[0].get<float>(), j[1].get<float>()};
+    float v[2];
+    if (!readReals(j, v, 2, err)) return false;
+    out = {v[0], v[1]};
     return true;
 }
 
 bool Codec<Vec3>::read(const Json& j, Vec3& out, LoadContext&, std::string& err) {
     if (j.is_number()) {
-        float v = j.get<float>();
-        out = {v, v, v};
+        double v = 0;
+        if (!readReal(j, v, err)) return false;
+        out = {float(v), float(v), float(v)};
         return true;
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) {
         err = "expected [x, y, z], [x, y] or a number";
         return false;
     }
-    for (auto& v : j)
-        if (!v.is_number()) { err = "expected numbers"; return false; }
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    float v[3] = {0, 0, 0};
+    if (!readReals(j, v, j.size(), err)) return false;
+    out = {v[0], v[1], v[2]};
     return true;
 }
 
@@ -119,9 +154,9 @@ bool Codec<Color>::read(const Json& j, Color& out, LoadContext&, std::string& er
         err = "expected [r, g, b, a] or \"#rrggbbaa\"";
         return false;
     }
-    for (auto& v : j)
-        if (!v.is_number()) { err = "expected numbers"; return false; }
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    float v[4] = {0, 0, 0, 1};
+    if (!readReals(j, v, j.size(), err)) return false;
+    out = {v[0], v[1], v[2], v[3]};
     return true;
 }
 

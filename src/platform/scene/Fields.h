@@ -5,7 +5,9 @@
 //   template <class F> static void fields(F& f) { f.add("speed", &Knife::speed); ... }
 // Derived classes call their base's fields(f) first.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -46,6 +48,44 @@ public:
 
 // ---- value codecs -------------------------------------------------------------------------
 
+// Every authored real number lies within +/- this (world units, degrees, seconds, pixels, hertz):
+// a typo such as 1e308 is refused when read instead of reaching the physics or the allocator.
+constexpr double kAuthoredLimit = 1e6;
+
+// The values a designer may give one field, e.g. `f.add("totalKnife", &Circle::totalKnife, Range{1, 50})`.
+// A value outside is one error line naming the field, and the field keeps its default.
+struct Range {
+    double lo, hi;
+};
+
+std::string rangeError(double value, const Range& r);
+
+template <class M>
+bool inRange(const M& v, const Range& r, std::string& err) {
+    if constexpr (std::is_arithmetic_v<M>) {
+        if (double(v) >= r.lo && double(v) <= r.hi) return true;
+        err = rangeError(double(v), r);
+        return false;
+    } else if constexpr (requires { v.size(); v[0]; }) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!inRange(v[i], r, err)) {
+                err = "[" + std::to_string(i) + "]: " + err;
+                return false;
+            }
+        return true;
+    } else if constexpr (requires { v.x; v.y; }) {
+        if (!inRange(v.x, r, err) || !inRange(v.y, r, err)) return false;
+        if constexpr (requires { v.z; }) return inRange(v.z, r, err);
+        return true;
+    } else {
+        static_assert(std::is_arithmetic_v<M>, "a range needs a number, a list of numbers or a vector");
+        return true;
+    }
+}
+
+// A JSON number as a T: integers must fit T, reals must be within kAuthoredLimit.
+bool readReal(const Json& j, double& out, std::string& err);
+
 template <class T, class Enable = void>
 struct Codec;  // static bool read(const Json&, T&, LoadContext&, std::string& err); static OrderedJson write(const T&)
 
@@ -68,6 +108,21 @@ public:
         fields_.push_back({name,
                            [member](R& r, const Json& j, LoadContext& ctx, std::string& err) {
                                return Codec<M>::read(j, r.*member, ctx, err);
+                           },
+                           [member, n = std::string(name)](const R& r, OrderedJson& out) {
+                               out[n] = Codec<M>::write(r.*member);
+                           }});
+        return *this;
+    }
+    template <class M, class C>
+    RecordFields& add(const char* name, M C::*member, Range range) {
+        fields_.push_back({name,
+                           [member, range](R& r, const Json& j, LoadContext& ctx, std::string& err) {
+                               M before = r.*member;
+                               if (!Codec<M>::read(j, r.*member, ctx, err)) return false;
+                               if (inRange(r.*member, range, err)) return true;
+                               r.*member = std::move(before);
+                               return false;
                            },
                            [member, n = std::string(name)](const R& r, OrderedJson& out) {
                                out[n] = Codec<M>::write(r.*member);
@@ -103,6 +158,11 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(const Json& j, T& out, LoadContext&, std::string& err) {
         if (!j.is_number_integer()) { err = "expected an integer"; return false; }
+        // Checked before the conversion, which would otherwise wrap a large value silently.
+        bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
+                                           : j.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
+                                                 (std::is_unsigned_v<T> || j.get<int64_t>() <= int64_t(std::numeric_limits<T>::max()));
+        if (!fits) { err = j.dump() + " is out of range"; return false; }
         out = j.get<T>();
         return true;
     }
@@ -112,8 +172,9 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool read(const Json& j, T& out, LoadContext&, std::string& err) {
-        if (!j.is_number()) { err = "expected a number"; return false; }
-        out = j.get<T>();
+        double v = 0;
+        if (!readReal(j, v, err)) return false;
+        out = T(v);
         return true;
     }
     static OrderedJson write(const T& v) { return v; }
@@ -190,17 +251,19 @@ struct Codec<std::vector<T>> {
     static bool read(const Json& j, std::vector<T>& out, LoadContext& ctx, std::string& err) {
         if (j.is_null()) { out.clear(); return true; }
         if (!j.is_array()) { err = "expected a list"; return false; }
-        // Sized first: deferred references point into the elements.
+        // Sized first: deferred references point into the elements. A bad element is reported
+        // (the first one) and left at its default; the others are still read.
         out.clear();
         out.resize(j.size());
+        bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
             std::string e;
-            if (!Codec<T>::read(j[i], out[i], ctx, e)) {
+            if (!Codec<T>::read(j[i], out[i], ctx, e) && ok) {
                 err = "[" + std::to_string(i) + "]: " + e;
-                return false;
+                ok = false;
             }
         }
-        return true;
+        return ok;
     }
     static OrderedJson write(const std::vector<T>& v) {
         OrderedJson a = OrderedJson::array();
@@ -321,6 +384,19 @@ public:
         static_assert(std::is_base_of_v<C, T>, "field of an unrelated class");
         type_.fields.emplace_back(name, [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
             return Codec<M>::read(j, static_cast<C&>(static_cast<T&>(c)).*member, ctx, err);
+        });
+        return *this;
+    }
+    template <class M, class C>
+    Fields& add(const char* name, M C::*member, Range range) {
+        static_assert(std::is_base_of_v<C, T>, "field of an unrelated class");
+        type_.fields.emplace_back(name, [member, range](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
+            M& field = static_cast<C&>(static_cast<T&>(c)).*member;
+            M before = field;
+            if (!Codec<M>::read(j, field, ctx, err)) return false;
+            if (inRange(field, range, err)) return true;
+            field = std::move(before);
+            return false;
         });
         return *this;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/World.h"
@@ -19,8 +20,9 @@ bool readTransform(const Json& node, SceneObject* o, LoadContext& ctx, const std
         else ctx.error(where + ".position", err);
     }
     if (node.contains("rotation")) {
-        if (node["rotation"].is_number()) o->setLocalRotation(node["rotation"].get<float>());
-        else ctx.error(where + ".rotation", "expected degrees");
+        double degrees = 0;
+        if (readReal(node["rotation"], degrees, err)) o->setLocalRotation(float(degrees));
+        else ctx.error(where + ".rotation", node["rotation"].is_number() ? err : "expected degrees");
     }
     if (node.contains("scale")) {
         if (Codec<Vec3>::read(node["scale"], v, ctx, err)) o->setLocalScale(v);
@@ -40,7 +42,7 @@ void readHeader(const Json& node, SceneObject* o, LoadContext& ctx, const std::s
     }
     if (node.contains("layer")) {
         int id = node["layer"].is_string() ? layers::id(node["layer"].get<std::string>()) : -1;
-        if (id < 0) ctx.error(where + ".layer", "unknown layer " + node["layer"].dump());
+        if (id < 0) ctx.error(where + ".layer", "unknown layer " + text::excerpt(node["layer"]));
         else o->layer = id;
     }
     readTransform(node, o, ctx, where);

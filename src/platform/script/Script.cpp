@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/input/Input.h"
 
 namespace sw::script {
@@ -32,12 +32,12 @@ struct Fault {
 double seconds(const Json& j, std::string_view key) {
     const Json& v = j.at(std::string(key));
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-        throw Fault{"\"" + std::string(key) + "\" must be a number of seconds, 0 or more, not " + v.dump()};
+        throw Fault{"\"" + std::string(key) + "\" must be a number of seconds, 0 or more, not " + text::excerpt(v)};
     return v.get<double>();
 }
 
 Vec2 screenPoint(const Json& v, std::string_view key) {
-    auto bad = [&](const std::string& why) { return Fault{"\"" + std::string(key) + "\" " + why + ", not " + v.dump()}; };
+    auto bad = [&](const std::string& why) { return Fault{"\"" + std::string(key) + "\" " + why + ", not " + text::excerpt(v)}; };
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         throw bad("must be a screen point [x, y]");
     double x = v[0].get<double>(), y = v[1].get<double>();
@@ -49,13 +49,13 @@ Vec2 screenPoint(const Json& v, std::string_view key) {
 bool flag(const Json& j, std::string_view key) {
     auto it = j.find(std::string(key));
     if (it == j.end()) return false;
-    if (!it->is_boolean()) throw Fault{"\"" + std::string(key) + "\" must be true or false, not " + it->dump()};
+    if (!it->is_boolean()) throw Fault{"\"" + std::string(key) + "\" must be true or false, not " + text::excerpt(*it)};
     return it->get<bool>();
 }
 
 // Reads one step object; `cursor` is the previous step's time and becomes this one's.
 void readStep(const Json& j, double& cursor, Step& s) {
-    if (!j.is_object()) throw Fault{"a step must be an object, not " + j.dump()};
+    if (!j.is_object()) throw Fault{"a step must be an object, not " + text::excerpt(j)};
     std::string timeKey, actionKey;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -98,13 +98,13 @@ void readStep(const Json& j, double& cursor, Step& s) {
         s.point = screenPoint(v, actionKey);
     } else if (actionKey == "click") {
         if (!v.is_string() || v.get<std::string>().empty())
-            throw Fault{"\"click\" must be a control's object path such as \"Canvas/Menu/Play\", not " + v.dump()};
+            throw Fault{"\"click\" must be a control's object path such as \"Canvas/Menu/Play\", not " + text::excerpt(v)};
         s.action = Action::Click;
         s.path = v.get<std::string>();
     } else {
-        if (!v.is_string()) throw Fault{"\"key\" must be a key name such as \"Escape\", not " + v.dump()};
+        if (!v.is_string()) throw Fault{"\"key\" must be a key name such as \"Escape\", not " + text::excerpt(v)};
         auto key = input::keyFromName(v.get<std::string>());
-        if (!key) throw Fault{"unknown key name " + v.dump() + " (Space, Enter, Escape, Left, A..Z, 0..9, F1..F12, ...)"};
+        if (!key) throw Fault{"unknown key name " + text::excerpt(v) + " (Space, Enter, Escape, Left, A..Z, 0..9, F1..F12, ...)"};
         bool down = flag(j, "down"), up = flag(j, "up");
         if (down && up) throw Fault{"\"down\" and \"up\" together: leave both out for a whole keystroke"};
         s.action = Action::Key;
@@ -148,9 +148,10 @@ std::optional<Script> parse(std::string_view text, const std::string& name, std:
 
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos && text[first] == '[') {
-        Json doc = Json::parse(text.begin(), text.end(), nullptr, false, true);
+        std::string why;
+        Json doc = text::parseJson(text, why);
         if (doc.is_discarded()) {
-            error = name + ": not valid JSON (a script is an array of steps, or one step object a line)";
+            error = name + ": " + why + " (a script is an array of steps, or one step object a line)";
             return std::nullopt;
         }
         for (const Json& j : doc)
@@ -165,10 +166,11 @@ std::optional<Script> parse(std::string_view text, const std::string& name, std:
             ++lineNo;
             pos = end + 1;
             if (skippedLine(line)) continue;
-            Json j = Json::parse(line.begin(), line.end(), nullptr, false);
+            std::string why;
+            Json j = text::parseJson(line, why, false);
             if (j.is_discarded()) {
                 error = name + ": step " + std::to_string(script.steps.size() + 1) + " (line " + std::to_string(lineNo) +
-                        "): not valid JSON: " + std::string(line);
+                        "): " + why + ": " + text::validUtf8(line.substr(0, 80));
                 return std::nullopt;
             }
             if (!add(j, lineNo)) return std::nullopt;
@@ -182,14 +184,12 @@ std::optional<Script> parse(std::string_view text, const std::string& name, std:
 }
 
 std::optional<Script> load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file)) {
-        error = file.string() + ": cannot read the script file";
+    std::string content, why;
+    if (!text::readFile(file, content, why, kMaxScriptBytes)) {
+        error = file.string() + ": cannot read the script file (" + why + ")";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    return parse(content, file.string(), error);
 }
 
 }  // namespace sw::script

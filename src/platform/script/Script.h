@@ -14,6 +14,7 @@
 // Example: [{"at": 1.5, "tap": [360, 400]}, {"wait": 0.5}, {"click": "Canvas/Play"},
 //           {"after": 0.5, "key": "Escape", "up": true}]
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,7 +49,11 @@ struct Script {
 // Parses script text; on a fault returns nullopt with `error` naming `name` and the step
 // ("s.json: step 3 (line 4): unknown key \"tapp\"").
 std::optional<Script> parse(std::string_view text, const std::string& name, std::string& error);
-// Reads and parses a script file; a missing or unreadable file is an error too.
+// A recorded hour of play is well under a megabyte.
+constexpr std::uintmax_t kMaxScriptBytes = 8u << 20;
+
+// Reads and parses a script file; a missing or unreadable file, one that is not a regular file
+// (a FIFO, a device) or one larger than kMaxScriptBytes is an error too.
 std::optional<Script> load(const std::filesystem::path& file, std::string& error);
 
 // "step 3" or "step 3 (line 4)", the way messages name a step.

@@ -55,7 +55,8 @@ void setPrefs(std::unique_ptr<Prefs> store);
 // A store that lives only in memory; for unit tests and as the fallback when no file works.
 std::unique_ptr<Prefs> makeMemoryPrefs();
 // The store in "<dataDir>/prefs.sqlite3". A damaged file is moved aside and replaced by a fresh
-// one; when no file can be used at all, the result is a MemoryPrefs. Never null, never throws.
-std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir);
+// one; when no file can be used at all, the result is a MemoryPrefs and `onDisk` (when given) is
+// set false. Never null, never throws.
+std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir, bool* onDisk = nullptr);
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <ctime>
 #include <system_error>
 
@@ -96,13 +97,20 @@ struct SqlitePrefs::Impl {
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read the schema");
         if (count == 0) {
-            // A new (or empty) file: lay out the one table.
+            // A new (or empty) file: lay out the one table and stamp its version in one
+            // transaction, so a kill in between cannot leave a table without a version.
             rc = sqlite3_exec(db,
-                              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                              "BEGIN IMMEDIATE;"
+                              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
                               "string_value TEXT, CHECK ((int_value IS NULL) <> (string_value IS NULL)));"
-                              "PRAGMA user_version = 1;",
+                              "PRAGMA user_version = 1;"
+                              "COMMIT;",
                               nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return fail(rc, "cannot create the table");
+            if (rc != SQLITE_OK) {
+                OpenError e = fail(rc, "cannot create the table");
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return e;
+            }
             return {};
         }
         std::string version;
@@ -135,7 +143,12 @@ struct SqlitePrefs::Impl {
         while ((rc = sqlite3_step(rows.s)) == SQLITE_ROW) {
             std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 0));
             if (sqlite3_column_type(rows.s, 1) == SQLITE_INTEGER) {
-                cache.put(key, (long long)sqlite3_column_int64(rows.s, 1));
+                long long v = sqlite3_column_int64(rows.s, 1);
+                // The game writes ints; reads clamp anything wider to the int range.
+                if (v < INT_MIN || v > INT_MAX)
+                    log::warning("Preference store " + path.string() + ": key \"" + key + "\" holds " +
+                                 std::to_string(v) + ", beyond an int; read as " + std::to_string(v < 0 ? INT_MIN : INT_MAX));
+                cache.put(key, v);
             } else if (sqlite3_column_type(rows.s, 2) != SQLITE_NULL) {
                 const unsigned char* text = sqlite3_column_text(rows.s, 2);
                 cache.put(key, std::string(text ? reinterpret_cast<const char*>(text) : ""));
@@ -279,7 +292,8 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir) {
+std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir, bool* onDisk) {
+    if (onDisk) *onDisk = false;
     if (!ensureDir(dataDir)) {
         log::error("Preferences will not be saved in this run: no data directory");
         return makeMemoryPrefs();
@@ -289,7 +303,10 @@ std::unique_ptr<Prefs> openSqlitePrefs(const std::filesystem::path& dataDir) {
         auto impl = std::make_unique<SqlitePrefs::Impl>();
         impl->path = file;
         OpenError e = impl->open();
-        if (e.kind == Failure::None) return std::make_unique<SqlitePrefs>(std::move(impl));
+        if (e.kind == Failure::None) {
+            if (onDisk) *onDisk = true;
+            return std::make_unique<SqlitePrefs>(std::move(impl));
+        }
         // Close it before the file moves; keep its WAL, which SQLite would delete on close.
         if (impl->db) {
             int persist = 1;

@@ -1,12 +1,11 @@
 // The cache behind loadClip: each clip asset is read and rendered once per process.
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/synth/Synth.h"
 
@@ -34,18 +33,14 @@ std::string fileFor(const std::string& path) {
 std::unique_ptr<Pcm> load(const std::string& root, const std::string& path) {
     std::string rel = fileFor(path);
     std::filesystem::path file = std::filesystem::path(root) / rel;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log::error("sound clip " + rel + ": cannot open " + file.string());
+    std::string content, why;
+    if (!text::readFile(file, content, why)) {
+        log::error("sound clip " + rel + ": cannot open " + file.string() + " (" + why + ")");
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        log::error("sound clip " + rel + ": not valid JSON: " + e.what());
+    nlohmann::json doc = text::parseJson(content, why, false);
+    if (doc.is_discarded()) {
+        log::error("sound clip " + rel + ": " + why);
         return nullptr;
     }
     auto pcm = std::make_unique<Pcm>();

@@ -42,13 +42,15 @@ TEST(Log, FileReceivesPrefixedLines) {
     log::setFile(file);
     log::info("one");
     log::error("two");
+    log::warning("saved \xff\xfe text");
     log::setFile({});
     log::info("not written");
     log::setQuiet(false);
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[info] one\n[error] two\n");
+    // Bytes that are not UTF-8 arrive replaced, one U+FFFD each.
+    EXPECT_EQ(text.str(), "[info] one\n[error] two\n[warning] saved \xEF\xBF\xBD\xEF\xBF\xBD text\n");
     fs::remove(file);
 }
 

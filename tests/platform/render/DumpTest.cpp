@@ -36,6 +36,8 @@ TEST_F(Dump, DescribesEveryObjectAndThePrefs) {
     render::addDumpSection("sounds", [] { return nlohmann::ordered_json::array({"Sounds/knife_throw"}); });
     prefs().setInt("Player's Apple", 7);
     prefs().setString("SHOP", "{}");
+    // Written by another tool or a damaged disk: not UTF-8.
+    prefs().setString("POWERUP", "{\"\xff\":1}");
     engine::frame(1.0f / 80.0f);
 
     auto file = dir / "dump.json";
@@ -64,6 +66,7 @@ TEST_F(Dump, DescribesEveryObjectAndThePrefs) {
     EXPECT_EQ(d["objects"][1]["path"], "Board");
     EXPECT_EQ(d["prefs"]["Player's Apple"], 7);
     EXPECT_EQ(d["prefs"]["SHOP"], "{}");
+    EXPECT_EQ(d["prefs"]["POWERUP"], "{\"\xEF\xBF\xBD\":1}");
     EXPECT_EQ(d["sounds"][0], "Sounds/knife_throw");
 }
 

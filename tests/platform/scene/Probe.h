@@ -17,11 +17,14 @@ class Probe : public sw::Component {
 public:
     std::string label = "p";
     int hits = 0;
+    float reach = 1;
+    std::vector<float> angles;
     sw::Ref<Probe> buddy;
     sw::ObjRef target;
 
     static void fields(sw::Fields<Probe>& f) {
         f.add("label", &Probe::label).add("hits", &Probe::hits).add("buddy", &Probe::buddy).add("target", &Probe::target);
+        f.add("reach", &Probe::reach, sw::Range{0, 100}).add("angles", &Probe::angles, sw::Range{-360, 720});
     }
 
 protected:

@@ -84,6 +84,50 @@ TEST_F(Templates, ProblemsAreAllReportedAndNothingCrashes) {
     EXPECT_EQ(Template::load("T/Absent"), nullptr);
 }
 
+// A typo in an authored number (1e9 knives, a radius of 1e308) is one error naming the field and
+// its range; the field keeps its default, so nothing downstream sees the value.
+TEST_F(Templates, AuthoredNumbersOutsideTheirRangeAreRefusedAndKeepTheirDefault) {
+    struct Case {
+        const char* node;
+        const char* expect;
+    } cases[] = {
+        {R"("components": [{"type": "Probe", "reach": 5000}])", "reach: 5000 is outside 0..100"},
+        {R"("components": [{"type": "Probe", "reach": 1e308}])", "reach: 1e+308 is outside -1000000..1000000"},
+        {R"("components": [{"type": "Probe", "hits": 10000000000}])", "hits: 10000000000 is out of range"},
+        {R"("components": [{"type": "Probe", "hits": -10000000000}])", "hits: -10000000000 is out of range"},
+        {R"("components": [{"type": "Probe", "angles": [10, 2000]}])", "angles: [1]: 2000 is outside -360..720"},
+        {R"("position": [1e308, 0, 0], "components": [{"type": "Probe"}])", "position: 1e+308 is outside"},
+        {R"("rotation": -1e300, "components": [{"type": "Probe"}])", "rotation: -1e+300 is outside"},
+        {R"("scale": 1e7, "components": [{"type": "Probe"}])", "scale: 10000000 is outside"},
+    };
+    for (auto& c : cases) {
+        assets::clearCache();
+        write("T/Far", std::string(R"({"name": "Far", )") + c.node + "}");
+        std::vector<std::string> errors;
+        EXPECT_FALSE(Template::validate("T/Far", errors)) << c.node;
+        ASSERT_EQ(errors.size(), 1u) << c.node;
+        EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
+        SceneObject* p = Template::load("T/Far")->prototype();
+        ASSERT_NE(p, nullptr);
+        const Probe* probe = p->getComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->reach, 1.0f) << c.node;
+        EXPECT_EQ(probe->hits, 0) << c.node;
+        EXPECT_TRUE(probe->angles.empty()) << c.node;
+        EXPECT_EQ(p->localPosition().x, 0.0f) << c.node;
+        EXPECT_EQ(p->localRotation(), 0.0f) << c.node;
+    }
+    // Within range, the values are read as written.
+    assets::clearCache();
+    write("T/Near", R"({"name": "Near", "components": [{"type": "Probe", "reach": 100, "hits": 2147483647, "angles": [-360, 720]}]})");
+    std::vector<std::string> errors;
+    EXPECT_TRUE(Template::validate("T/Near", errors)) << (errors.empty() ? "" : errors[0]);
+    const Probe* probe = Template::load("T/Near")->prototype()->getComponent<Probe>();
+    EXPECT_EQ(probe->reach, 100.0f);
+    EXPECT_EQ(probe->hits, 2147483647);
+    EXPECT_EQ(probe->angles, (std::vector<float>{-360, 720}));
+}
+
 TEST_F(Templates, ClearingTheAssetCacheKeepsHeldTemplatesValidAndTakesNewText) {
     write("T/Inner", R"({"name": "Inner", "components": [{"type": "Probe", "hits": 1}]})");
     write("T/Outer", R"({"name": "Outer", "children": [{"template": "T/Inner"}]})");

@@ -110,7 +110,8 @@ TEST(ScriptLoad, ReadsAFileAndRefusesAMissingOne) {
     EXPECT_EQ(s->steps.size(), 1u);
 
     EXPECT_FALSE(load(dir / "missing.json", error));
-    EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the script file");
+    EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot read the script file (No such file or directory)");
     EXPECT_FALSE(load(dir, error)) << "a folder is no script";
+    EXPECT_EQ(error, dir.string() + ": cannot read the script file (not a regular file)");
     std::filesystem::remove_all(dir);
 }

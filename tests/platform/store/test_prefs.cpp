@@ -1,9 +1,14 @@
 // Tests of the preference store: the SQLite file, its recovery, and the memory store.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "platform/core/Log.h"
@@ -252,6 +257,117 @@ TEST_P(PrefsRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsRecoveryTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A kill at any write of the very first start: SQLite's own file layer is wrapped so that the
+// n-th write or sync of a child process ends it on the spot, as SIGKILL would. The next start
+// must find a usable store, never a damaged one, whichever write the kill came before.
+namespace killpoint {
+int countdown = 0;
+sqlite3_vfs* base = nullptr;
+
+struct File {
+    sqlite3_file head;
+    // The wrapped file follows, base->szOsFile bytes.
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+File* self(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+const sqlite3_io_methods& real(sqlite3_file* f) { return *self(f)->real()->pMethods; }
+void tick() {
+    if (--countdown == 0) ::_exit(9);
+}
+
+// One wrapping table per table of the real layer, with the same entries present.
+const sqlite3_io_methods* wrap(const sqlite3_io_methods* m) {
+    static std::map<const sqlite3_io_methods*, sqlite3_io_methods> tables;
+    auto [it, fresh] = tables.try_emplace(m, *m);
+    if (!fresh) return &it->second;
+    sqlite3_io_methods& w = it->second;
+    w.xClose = [](sqlite3_file* f) { return real(f).xClose(self(f)->real()); };
+    w.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f).xRead(self(f)->real(), b, n, o); };
+    w.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        tick();
+        return real(f).xWrite(self(f)->real(), b, n, o);
+    };
+    w.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f).xTruncate(self(f)->real(), n); };
+    w.xSync = [](sqlite3_file* f, int flags) {
+        tick();
+        return real(f).xSync(self(f)->real(), flags);
+    };
+    w.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f).xFileSize(self(f)->real(), n); };
+    w.xLock = [](sqlite3_file* f, int l) { return real(f).xLock(self(f)->real(), l); };
+    w.xUnlock = [](sqlite3_file* f, int l) { return real(f).xUnlock(self(f)->real(), l); };
+    w.xCheckReservedLock = [](sqlite3_file* f, int* r) { return real(f).xCheckReservedLock(self(f)->real(), r); };
+    w.xFileControl = [](sqlite3_file* f, int op, void* a) { return real(f).xFileControl(self(f)->real(), op, a); };
+    w.xSectorSize = [](sqlite3_file* f) { return real(f).xSectorSize(self(f)->real()); };
+    w.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f).xDeviceCharacteristics(self(f)->real()); };
+    if (m->iVersion >= 2 && m->xShmMap) {
+        w.xShmMap = [](sqlite3_file* f, int r, int sz, int e, void volatile** p) { return real(f).xShmMap(self(f)->real(), r, sz, e, p); };
+        w.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return real(f).xShmLock(self(f)->real(), o, n, fl); };
+        w.xShmBarrier = [](sqlite3_file* f) { real(f).xShmBarrier(self(f)->real()); };
+        w.xShmUnmap = [](sqlite3_file* f, int d) { return real(f).xShmUnmap(self(f)->real(), d); };
+    }
+    if (m->iVersion >= 3 && m->xFetch) {
+        w.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f).xFetch(self(f)->real(), o, n, p); };
+        w.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f).xUnfetch(self(f)->real(), o, p); };
+    }
+    return &w;
+}
+
+int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    File* w = self(f);
+    w->head.pMethods = nullptr;
+    int rc = base->xOpen(base, name, w->real(), flags, outFlags);
+    if (w->real()->pMethods) w->head.pMethods = wrap(w->real()->pMethods);
+    return rc;
+}
+
+// In the child only: every connection opened from now on goes through the wrapper.
+void install(int n) {
+    countdown = n;
+    base = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs vfs;
+    vfs = *base;
+    vfs.zName = "killpoint";
+    vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
+    vfs.xOpen = open;
+    sqlite3_vfs_register(&vfs, 1);
+}
+}  // namespace killpoint
+
+TEST(PrefsKillTest, AKillAtAnyWriteOfTheFirstStartLeavesAUsableStore) {
+    log::setQuiet(true);
+    int survived = 0;
+    for (int n = 1; n < 200 && !survived; ++n) {
+        TempDir dir;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killpoint::install(n);
+            auto p = openSqlitePrefs(dir.path());
+            p->setInt("Player's Apple", 5);
+            p.reset();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "write " << n;
+        if (WEXITSTATUS(status) == 0) survived = n;
+
+        log::Capture capture;
+        bool onDisk = false;
+        auto p = openSqlitePrefs(dir.path(), &onDisk);
+        EXPECT_TRUE(onDisk) << "write " << n;
+        EXPECT_TRUE(corruptCopies(dir.path()).empty()) << "killed before write " << n << " of the first start";
+        EXPECT_FALSE(capture.contains(log::Level::Error, "damaged")) << "write " << n;
+        // The value is there once its write went through, and nothing else ever is.
+        int apple = p->getInt("Player's Apple", -1);
+        EXPECT_TRUE(apple == 5 || apple == -1) << apple;
+        if (survived) {
+            EXPECT_EQ(apple, 5);
+        }
+    }
+    EXPECT_GT(survived, 1) << "the wrapper never let the first start finish";
+}
 
 TEST(PrefsFallbackTest, UnusableDataDirFallsBackToMemory) {
     log::setQuiet(true);
