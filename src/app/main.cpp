@@ -16,9 +16,6 @@
 #include "platform/script/Script.h"
 #include "platform/store/Prefs.h"
 
-#ifndef SPINWOOD_VERSION
-#define SPINWOOD_VERSION "0.1.0"
-#endif
 
 using namespace sw;
 
@@ -43,11 +40,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spinwood: %s\n", error.c_str());
         return 2;
     }
+    // An installed binary reads the assets installed beside it; a build tree's binary, the source tree's.
     if (!opt.assetDir.empty()) assets::setRoot(opt.assetDir);
+    else if (auto installed = assets::installedRoot(); !installed.empty()) assets::setRoot(installed);
     if (!std::filesystem::is_directory(assets::root())) {
         std::fprintf(stderr, "spinwood: asset folder not found: %s\n", assets::root().c_str());
         return 2;
     }
+    log::info("assets: " + assets::root().string());
     // An unseeded run draws its seed here, so that its report can name it.
     if (!opt.seeded) opt.seed = uint64_t(std::random_device{}());
     rnd::seed(opt.seed);
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         std::printf("stats: %s\n", line.c_str());
         log::info("frame stats: " + line);
     }
-    if (opt.headless && !modules::writeArtefacts(opt)) code = code ? code : 1;
+    // A window's screenshot is the window as drawn, letterbox bars included.
+    if (!modules::writeArtefacts(opt)) code = code ? code : 1;
     modules::stopAll();
     return code;
 }

@@ -1,6 +1,6 @@
 #include "collection/ShopConfig.h"
 
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 

@@ -6,10 +6,9 @@
 #include <set>
 
 #include "collection/ShopConfig.h"
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
-#include "progression/ChallengeConfigs.h"
 
 namespace sw {
 namespace {
@@ -31,19 +30,6 @@ void checkKnifeTemplate(const Template& t, const std::string& where, std::vector
         errors.push_back(where + ": \"" + t.path() + "\" Knife has no gun");
 }
 
-const char* const kChallenges = "Configs/ChallengeConfigs";
-
-// The names a CHALL knife can be unlocked by; none when the challenges do not load (their own
-// check reports that).
-std::optional<std::set<std::string>> challengeNames() {
-    std::string err;
-    ChallengeConfigs all;
-    if (!assets::exists(kChallenges) || !saved::readAsset(kChallenges, all, err)) return std::nullopt;
-    std::set<std::string> names;
-    for (const ChallengeConfig& c : all.configs) names.insert(c.name);
-    return names;
-}
-
 }  // namespace
 
 bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) {
@@ -57,7 +43,7 @@ bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) 
     if (!cfg.item(0, 0)) errors.push_back(path + ": the first page needs at least one knife (the default knife)");
     std::map<std::string, std::string> templateUse;
     // Two knives may share a name: each win unlocks the next locked one, in catalogue order.
-    std::optional<std::set<std::string>> challenges = challengeNames();
+    // Whether a CHALL knife names a challenge is checked with the challenges (they sit above).
     std::map<int, std::string> knifeIndex;
     int total = 0;
     for (size_t i = 0; i < cfg.shopDatas.size(); ++i) {
@@ -78,8 +64,6 @@ bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) 
                 if (k.name.empty())
                     errors.push_back(kat + ".name: a " + shopTypeName(page.type) + " knife names its " +
                                      (page.type == ShopType::CHALL ? "challenge" : "boss"));
-                else if (page.type == ShopType::CHALL && challenges && !challenges->count(k.name))
-                    errors.push_back(kat + ".name: no challenge of " + kChallenges + " is named \"" + k.name + "\"");
             }
             if (!k.knife) {
                 errors.push_back(kat + ".knife: every knife needs its template");

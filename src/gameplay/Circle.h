@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
-#include "gameplay/CircleData.h"
-#include "gameplay/LevelVariation.h"
-#include "gameplay/RotationVariation.h"
+#include "levels/CircleData.h"
+#include "levels/LevelVariation.h"
+#include "levels/RotationVariation.h"
 #include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"

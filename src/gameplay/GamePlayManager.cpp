@@ -3,7 +3,7 @@
 
 #include "collection/ShopConfig.h"
 #include "framework/Timer.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "gameplay/RunSeams.h"
 #include "gameplay/StageCounter.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "profile/GameManager.h"
+#include "progression/PowerUpReview.h"
 
 namespace sw {
 
@@ -69,6 +70,9 @@ void GamePlayManager::onCreate() {
         runChanges_ = GameManager::runChanged.connect([self] {
             if (GamePlayManager* g = self.get()) g->UpdateLable();
         });
+        reviewShown_ = PowerUpReview::shown.connect([self] {
+            if (GamePlayManager* g = self.get()) setShown(g->fireBtn, false);
+        });
     }
     currentBossName.clear();
     bossName.clear();
@@ -106,6 +110,7 @@ void GamePlayManager::onDestroy() {
     if (instance.get() != this) return;
     instance = nullptr;
     runChanges_.reset();
+    reviewShown_.reset();
 }
 
 GameMode GamePlayManager::mode() const { return JoinGameHelper::Instance()->Mode; }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/Bosses.h"
+#include "levels/Bosses.h"
 #include "gameplay/Circle.h"
-#include "gameplay/GameData.h"
-#include "gameplay/GameMode.h"
+#include "progression/GameData.h"
+#include "levels/GameMode.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 #include "platform/scene/AssetRef.h"
@@ -163,6 +163,8 @@ private:
     bool videoSubscribed_ = false;
     // The profile's score and stage, while this is the live controller.
     Signal<>::Connection runChanges_;
+    // Power-up reviews, which hide the fire button while this is the live controller.
+    Signal<>::Connection reviewShown_;
 };
 
 // Fire entry for a knife index: 0 or below -> 2, 1..3 -> 0, 4..21 -> 1, 22 and above -> 2.

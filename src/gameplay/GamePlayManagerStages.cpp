@@ -3,7 +3,7 @@
 
 #include "collection/ShopConfig.h"
 #include "gameplay/Circle.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "gameplay/KnifeCounter.h"
 #include "gameplay/RunSeams.h"

@@ -1,15 +1,102 @@
 #include "home/MainMenu.h"
 
+#include <chrono>
+#include <cstdio>
+
+#include "collection/ShopConfig.h"
+#include "framework/BaseScene.h"
 #include "framework/GeneralFunction.h"
+#include "framework/GUIManager.h"
+#include "gameplay/Knife.h"
+#include "home/GiftDialog.h"
+#include "home/SettingDialog.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Tween.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Actions.h"
+#include "profile/CUtils.h"
+#include "progression/ChallengeConfigs.h"
+#include "progression/PowerUpConfigs.h"
 #include "services/SoundManager.h"
 
 namespace sw {
+namespace {
+// The challenge list's template, for a home scene that does not place one of its own.
+constexpr const char* kChallengeDialog = "GUIs/Dialogs/Challenge/ChallengeDialog";
+
+void buttonSound() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+}
+
+// Fades the group's opacity to `to` over `time`, linear.
+TweenHandle fade(ui::CanvasGroup* group, float to, float time) {
+    Ref<ui::CanvasGroup> g(group);
+    return tween::value(group->gameObject(), group->alpha(), to, time).setOnUpdate([g](float a) {
+        if (ui::CanvasGroup* live = g.get()) live->setAlpha(a);
+    });
+}
+}  // namespace
+
+Ref<MainMenu> MainMenu::intance;
+
+void MainMenu::onCreate() { intance = this; }
+
+void MainMenu::onStart() {
+    startRoutine(RefreshGift());
+    ShowSelectedKnife();
+    if (ui::Label* l = stageText.get()) l->setText("STAGE " + std::to_string(GameManager::HighStage()));
+    if (ui::Label* l = scoreText.get()) l->setText("SCORE " + std::to_string(GameManager::HighScore()));
+}
+
+Routine MainMenu::RefreshGift() {
+    while (true) {
+        updateGiftStatus();
+        co_await waitSeconds(kRefresh);
+    }
+}
+
+void MainMenu::updateGiftStatus() {
+    ui::Button* button = giftButton.get();
+    ui::Label* label = giftLable.get();
+    if (GameManager::GiftAvalible()) {
+        if (button) button->setInteractable(true);
+        if (ui::CanvasGroup* group = giftLableCanvasGroup.get()) {
+            Ref<ui::CanvasGroup> g(group);
+            fade(group, 0.0f, kBlinkHalf).setOnComplete([g] {
+                if (ui::CanvasGroup* live = g.get()) fade(live, 1.0f, kBlinkHalf);
+            });
+        }
+        if (label) label->setText(kReady);
+    } else {
+        if (button) button->setInteractable(false);
+        if (label) label->setText(FormatTimeLeft(GameManager::RemendingTimeSpanForGift()));
+    }
+}
+
+std::string MainMenu::FormatTimeLeft(GameManager::TimeSpan left) {
+    long long seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+int MainMenu::GiftCount(int base, int bonusPercent) { return base * bonusPercent / 100 + base; }
+
+void MainMenu::OnGiftClick() {
+    buttonSound();
+    int base = rnd::range(minGiftApple, maxGiftApple);
+    int bonus = PowerUpConfigs::Instance().GetValuePowerUp(PowerUpType::GIFT_APPLE);
+    GameManager::setNextGiftTime(GameManager::Now() + std::chrono::minutes(timeForNextGift));
+    if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<GiftDialog>(GiftDialog::kPath, GiftCount(base, bonus));
+    updateGiftStatus();
+}
 
 void MainMenu::OnPlayClick() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    buttonSound();
     if (GeneralFunction* general = GeneralFunction::intance.get()) {
         general->LoadSceneWithLoadingScreen("GameScene");
         return;
@@ -19,7 +106,74 @@ void MainMenu::OnPlayClick() {
     scenes::load("GameScene");
 }
 
+void MainMenu::RateGame() {
+    buttonSound();
+    CUtils::OpenStore();
+}
+
+void MainMenu::OpenShopUI() {
+    buttonSound();
+    ShopConfig::LoadShop();
+    ShowSelectedKnife();
+    log::warning("MainMenu: the knife collection screen is not in this build yet");
+}
+
+void MainMenu::OpenChallengeDialog() {
+    if (BaseDialog* dialog = challengeDialog.get()) {
+        dialog->ShowDialog({}, {});
+        return;
+    }
+    // No list placed in this scene: the manager opens it by its path.
+    if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<BaseDialog>(kChallengeDialog);
+}
+
+void MainMenu::OpenSettingUI() {
+    buttonSound();
+    if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<SettingDialog>(SettingDialog::kPath);
+}
+
+void MainMenu::OpenPowerUpDialog() {
+    GUIManager* gui = GUIManager::Instance();
+    if (BaseScene* scene = gui ? gui->CurrentScene() : nullptr) scene->OnClickShowPowerUp();
+}
+
+void MainMenu::ClearPlayPref() {
+    buttonSound();
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui) return;
+    // Every apple, knife, best result and gift goes: the player confirms first.
+    gui->ShowMessageBox("RESET", "Delete all progress: apples, knives, best results and gifts?", MESSAGETYPE::YES_NO, [] {
+        prefs().deleteAll();
+        // The catalogues hold the wiped documents in memory; they read the store afresh.
+        ShopConfig::Unload();
+        PowerUpConfigs::Unload();
+        ChallengeConfigs::Unload();
+        GeneralFunction::ShowApples(GameManager::Apple());
+        log::info("all saved progress deleted");
+        CUtils::LoadScene("HomeScene", true);
+    });
+}
+
+void MainMenu::ShowSelectedKnife() {
+    ui::Image* image = selectedKnifeImage.get();
+    if (!image) return;
+    ShopConfig& shop = ShopConfig::Instance();
+    const ShopItemConfig* item = shop.item(shop.shopSelected, shop.indexSelected);
+    const Knife* knife = item ? item->knife.get() : nullptr;
+    const SceneObject* gun = knife ? knife->gun.get() : nullptr;
+    const SpriteRenderer* picture = gun ? gun->getComponent<SpriteRenderer>() : nullptr;
+    // A catalogue without that knife keeps the authored picture.
+    if (picture) image->sprite = picture->sprite;
+}
+
 SW_REGISTER_COMPONENT(MainMenu);
 SW_UI_ACTION(MainMenu, OnPlayClick);
+SW_UI_ACTION(MainMenu, RateGame);
+SW_UI_ACTION(MainMenu, OnGiftClick);
+SW_UI_ACTION(MainMenu, OpenShopUI);
+SW_UI_ACTION(MainMenu, OpenChallengeDialog);
+SW_UI_ACTION(MainMenu, OpenSettingUI);
+SW_UI_ACTION(MainMenu, OpenPowerUpDialog);
+SW_UI_ACTION(MainMenu, ClearPlayPref);
 
 }  // namespace sw

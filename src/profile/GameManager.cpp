@@ -92,7 +92,12 @@ void GameManager::setNextGiftTime(LocalDateTime when) {
     prefs().setString(kNextGift, std::to_string(ToFileTime(when)));
 }
 
-GameManager::TimeSpan GameManager::RemendingTimeSpanForGift() { return NextGiftTime() - Now(); }
+GameManager::TimeSpan GameManager::RemendingTimeSpanForGift() {
+    // The stored time first: a missing one reads as now, which must not come after the now it is
+    // compared with (the operands of a subtraction are read in no fixed order).
+    LocalDateTime next = NextGiftTime();
+    return next - Now();
+}
 
 bool GameManager::GiftAvalible() {
     return std::chrono::duration<double>(RemendingTimeSpanForGift()).count() <= 0;

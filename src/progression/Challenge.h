@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "gameplay/CircleData.h"
+#include "levels/CircleData.h"
 #include "platform/scene/Fields.h"
 
 namespace sw {

@@ -1,8 +1,8 @@
 #include "progression/ChallengeConfigs.h"
 
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "framework/BaseDialog.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"

@@ -1,10 +1,11 @@
 // `--validate-assets` for "Configs/ChallengeConfigs": ids, levels, targets and the reward knives.
 #include "progression/ChallengeConfigsCheck.h"
 
+#include <optional>
 #include <set>
 
 #include "collection/ShopConfig.h"
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
 #include "progression/ChallengeConfigs.h"
@@ -26,16 +27,40 @@ void checkCircle(const CircleData& c, const std::string& at, std::vector<std::st
     }
 }
 
-// The CHALL knives of the collection, by name: clearing a challenge level unlocks its namesake.
-std::set<std::string> challengeKnives() {
-    std::set<std::string> names;
+constexpr const char* kShop = "Configs/ShopConfig";
+
+// The collection's knife catalogue, when it reads (its own check reports it otherwise).
+std::optional<ShopConfig> shopCatalogue() {
     std::string err;
     ShopConfig shop;
-    if (saved::readAsset("Configs/ShopConfig", shop, err))
-        for (const ShopData& page : shop.shopDatas)
+    if (!saved::readAsset(kShop, shop, err)) return std::nullopt;
+    return shop;
+}
+
+// The CHALL knives of the collection, by name: clearing a challenge level unlocks its namesake.
+std::set<std::string> challengeKnives(const std::optional<ShopConfig>& shop) {
+    std::set<std::string> names;
+    if (shop)
+        for (const ShopData& page : shop->shopDatas)
             if (page.type == ShopType::CHALL)
                 for (const ShopItemConfig& k : page.configs) names.insert(k.name);
     return names;
+}
+
+// Every named CHALL knife of the collection is unlocked by a challenge of that name.
+void checkKnivesNameChallenges(const std::optional<ShopConfig>& shop, const std::string& path,
+                               const std::set<std::string>& challenges, std::vector<std::string>& errors) {
+    if (!shop) return;
+    for (size_t i = 0; i < shop->shopDatas.size(); ++i) {
+        const ShopData& page = shop->shopDatas[i];
+        if (page.type != ShopType::CHALL) continue;
+        for (size_t p = 0; p < page.configs.size(); ++p) {
+            const std::string& name = page.configs[p].name;
+            if (!name.empty() && !challenges.count(name))
+                errors.push_back(std::string(kShop) + ": shopDatas[" + std::to_string(i) + "].configs[" +
+                                 std::to_string(p) + "].name: no challenge of " + path + " is named \"" + name + "\"");
+        }
+    }
 }
 
 }  // namespace
@@ -49,7 +74,8 @@ bool checkChallengeConfigs(const std::string& path, std::vector<std::string>& er
         return false;
     }
     if (cfg.configs.empty()) errors.push_back(path + ": configs: no challenges");
-    std::set<std::string> knives = challengeKnives(), names;
+    const std::optional<ShopConfig> shop = shopCatalogue();
+    std::set<std::string> knives = challengeKnives(shop), names;
     for (size_t i = 0; i < cfg.configs.size(); ++i) {
         const ChallengeConfig& c = cfg.configs[i];
         std::string at = path + ": configs[" + std::to_string(i) + "]";
@@ -73,6 +99,7 @@ bool checkChallengeConfigs(const std::string& path, std::vector<std::string>& er
                 checkCircle(level.circles[s], lat + ".circles[" + std::to_string(s) + "]", errors);
         }
     }
+    checkKnivesNameChallenges(shop, path, names, errors);
     return errors.size() == before;
 }
 

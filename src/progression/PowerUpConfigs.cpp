@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/store/Prefs.h"

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
 #include "progression/PowerUpConfigs.h"

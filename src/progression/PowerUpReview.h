@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/BaseDialog.h"
+#include "platform/core/Signal.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/ui/Label.h"
 
@@ -20,6 +21,10 @@ public:
         BaseDialog::fields(f);
         f.add("txtName", &PowerUpReview::txtName).add("animation", &PowerUpReview::animation);
     }
+
+    // A review has opened; the game scene's controller hides the fire button (nothing is thrown
+    // behind the review during a run).
+    static Signal<> shown;
 
     // `data` is the PowerUpConfig to show; other data only shows the panel.
     void ShowDialog(std::any data, std::function<void()> callback) override;

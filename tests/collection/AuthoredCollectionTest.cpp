@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TempAssets.h"
-#include "collection/SavedDocument.h"
+#include "profile/SavedDocument.h"
 #include "collection/ShopConfig.h"
 #include "collection/ShopConfigCheck.h"
 #include "platform/art/VectorArt.h"
@@ -67,7 +67,6 @@ TEST(ShopConfigCheck, NamesEveryProblem) {
         {"apple page without a random price", R"([{"type": "APPLE", "configs": [{"knife": "Knives/Good"}]}])", "shopDatas[0].value"},
         {"free video knife", R"([{"type": "APPLE", "value": 10, "configs": [{"knife": "Knives/Good"}]}, {"type": "WATCH", "configs": [{"value": 0, "knife": "Knives/Bare"}]}])", "shopDatas[1].configs[0].value"},
         {"nameless boss knife", R"([{"type": "BOSS", "configs": [{"knife": "Knives/Good"}]}])", "names its boss"},
-        {"challenge knife of no challenge", R"([{"type": "CHALL", "configs": [{"name": "Storm Rim", "knife": "Knives/Good"}]}])", "no challenge of Configs/ChallengeConfigs is named \"Storm Rim\""},
         {"missing template", R"([{"type": "APPLE", "value": 10, "configs": [{"knife": "Knives/Nope"}]}])", "Knives/Nope"},
         {"no template", R"([{"type": "APPLE", "value": 10, "configs": [{}]}])", "every knife needs its template"},
         {"template twice", R"([{"type": "APPLE", "value": 10, "configs": [{"knife": "Knives/Good"}, {"value": 5, "knife": "Knives/Good"}]}])", "is already the knife of"},

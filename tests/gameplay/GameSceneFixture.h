@@ -8,7 +8,7 @@
 
 #include "gameplay/Circle.h"
 #include "gameplay/GamePlayManager.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "platform/ui/Label.h"
 #include "platform/core/Log.h"

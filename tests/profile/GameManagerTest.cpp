@@ -39,6 +39,14 @@ TEST_F(GameManagerTest, NewPlayerReadsDefaultsAndStoresNothing) {
     EXPECT_TRUE(sw::prefs().entries().empty()) << "reads never write";
 }
 
+TEST_F(GameManagerTest, ANewPlayersGiftIsDueOnTheRunningDeviceClockToo) {
+    // The missing time reads as "now": it must be read before the now it is compared with, which a
+    // clock that moves between the two reads shows (the fake clock stands still).
+    sw::clock::clearFake();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(GameManager::GiftAvalible()) << "read " << i;
+    EXPECT_LE(GameManager::RemendingTimeSpanForGift().count(), 0);
+}
+
 TEST_F(GameManagerTest, SwitchesStoreOneOrZeroAndOnlyOneReadsOn) {
     struct Case {
         const char* key;

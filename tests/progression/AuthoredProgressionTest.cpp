@@ -99,4 +99,9 @@ TEST(ProgressionChecks, NameEveryProblem) {
     temp.write("Configs/ChallengesFine", fine);
     std::vector<std::string> errors;
     expectClean(checkChallengeConfigs("Configs/ChallengesFine", errors), errors);
+
+    // A CHALL knife of the collection that no challenge unlocks.
+    temp.write("Configs/ShopConfig", R"({"shopDatas": [{"type": "CHALL", "configs": [{"name": "Timber Trail"}, {"name": "Storm Rim"}]}]})");
+    expectProblems(temp, "Configs/ChallengesKnife", checkChallengeConfigs,
+                   {{fine, "Configs/ShopConfig: shopDatas[0].configs[1].name: no challenge of Configs/ChallengesKnife0 is named \"Storm Rim\""}});
 }

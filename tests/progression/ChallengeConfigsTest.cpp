@@ -4,7 +4,7 @@
 
 #include "../collection/TempAssets.h"
 #include "framework/BaseDialog.h"
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/World.h"

@@ -31,6 +31,15 @@ void setRoot(const std::filesystem::path& r) {
 }
 const std::filesystem::path& root() { return s().root; }
 
+std::filesystem::path installedRoot() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "spinwood" / "assets";
+    if (!std::filesystem::is_directory(dir, ec)) return {};
+    return dir.lexically_normal();
+}
+
 std::filesystem::path fileFor(const std::string& assetPath) { return s().root / (assetPath + ".json"); }
 
 bool exists(const std::string& assetPath) {

@@ -10,6 +10,9 @@
 namespace sw::assets {
 
 void setRoot(const std::filesystem::path& root);
+// Where an installed game keeps its assets: <dir of the running binary>/../share/spinwood/assets
+// (so a copy installed under any prefix finds its own), or empty when there is none.
+std::filesystem::path installedRoot();
 const std::filesystem::path& root();
 // "GUIs/MessageBox" -> <root>/GUIs/MessageBox.json
 std::filesystem::path fileFor(const std::string& assetPath);

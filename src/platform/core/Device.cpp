@@ -15,6 +15,8 @@ struct State {
     int exitCode = 0;
     int nextId = 1;
     std::map<int, std::function<bool()>> quitHandlers;
+    bool focus = true;
+    std::map<int, std::function<void(bool)>> focusHandlers;
 };
 State& s() {
     static State st;
@@ -66,6 +68,23 @@ int exitCode() { return s().exitCode; }
 void resetQuit() {
     s().quit = false;
     s().exitCode = 0;
+}
+
+bool hasFocus() { return s().focus; }
+
+int addFocusHandler(std::function<void(bool)> handler) {
+    int id = s().nextId++;
+    s().focusHandlers.emplace(id, std::move(handler));
+    return id;
+}
+void removeFocusHandler(int id) { s().focusHandlers.erase(id); }
+
+void setFocus(bool focused) {
+    if (focused == s().focus) return;
+    s().focus = focused;
+    auto handlers = s().focusHandlers;  // a handler may remove itself
+    for (auto& [id, h] : handlers)
+        if (h) h(focused);
 }
 
 int addQuitRequestHandler(std::function<bool()> handler) {

@@ -33,6 +33,15 @@ void removeQuitRequestHandler(int id);
 // The window's close button: asks every handler, quits when all agree.
 bool requestQuit();
 
+// Whether the app has the focus: the window's focus events (a share sheet or another window in
+// front takes it away); headless runs always have it. The game keeps running without it.
+bool hasFocus();
+// Handlers hear every change, with the new state, on the frame thread.
+int addFocusHandler(std::function<void(bool)> handler);
+void removeFocusHandler(int id);
+// The window layer (and tests) report a change; the same state again tells nobody.
+void setFocus(bool focused);
+
 // Backends (the window layer) install these.
 struct Backend {
     std::function<void()> vibrate;

@@ -12,6 +12,36 @@ namespace {
 SDL_FingerID g_finger = -1;
 bool g_fingerOwned = false;
 
+// The left stick as four direction keys: pushed past half way presses one, back under a third
+// lets it go, so a stick resting near the threshold does not chatter.
+constexpr int kStickPress = 16384, kStickRelease = 10923;
+bool g_stick[4] = {};  // PadLeft, PadRight, PadUp, PadDown
+
+void stickAxis(int value, Key negative, Key positive, bool& neg, bool& pos) {
+    const bool wantNeg = neg ? value < -kStickRelease : value < -kStickPress;
+    const bool wantPos = pos ? value > kStickRelease : value > kStickPress;
+    if (wantNeg != neg) injectKey(negative, neg = wantNeg);
+    if (wantPos != pos) injectKey(positive, pos = wantPos);
+}
+
+std::optional<Key> mapPadButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+        default: return std::nullopt;
+    }
+}
+
+void releasePad() {
+    for (Key k : {Key::PadA, Key::PadUp, Key::PadDown, Key::PadLeft, Key::PadRight}) injectKey(k, false);
+    for (bool& held : g_stick) held = false;
+}
+
 Vec2 mouseToDesign(int x, int y) { return render::windowPointToDesign({float(x), float(y)}); }
 
 std::optional<Key> mapKey(SDL_Keycode sym) {
@@ -71,9 +101,29 @@ bool handleSdlEvent(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto k = mapPadButton(e.cbutton.button);
+            if (!k) return false;
+            injectKey(*k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickAxis(e.caxis.value, Key::PadLeft, Key::PadRight, g_stick[0], g_stick[1]);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)  // SDL's y points down
+                stickAxis(e.caxis.value, Key::PadUp, Key::PadDown, g_stick[2], g_stick[3]);
+            else
+                return false;
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // A pad pulled out mid-press must not leave a key held.
+            releasePad();
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 g_fingerOwned = false;
+                for (bool& held : g_stick) held = false;
                 releaseAll();
                 return true;
             }

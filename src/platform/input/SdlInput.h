@@ -10,6 +10,8 @@ namespace sw::input {
 // whether the event was used. Keys: Escape and the phone's back key (AC Back) are Key::Escape,
 // the keypad Enter is Key::Enter. Mouse events that SDL makes up from touches are skipped (the
 // finger events carry them). Losing the keyboard focus releases every key and the pointer.
+// Game controllers: A is Key::PadA, B and Back are Key::Escape (the back key), the D-pad and the
+// left stick are Key::PadUp/PadDown/PadLeft/PadRight; a pad removed lets its keys go.
 // The input module adds it to the window's event handlers when the game starts.
 bool handleSdlEvent(const SDL_Event& event);
 

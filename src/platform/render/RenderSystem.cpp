@@ -27,6 +27,7 @@ struct State {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* software = nullptr;
     std::unique_ptr<Renderer> renderer;
+    Signal<int, int, int, int>::Connection windowResized;
     FrameView view;
     int sceneSource = 0;
 };
@@ -128,6 +129,11 @@ bool start(bool headless) {
         wo.title = ds.title;
         wo.heightFraction = ds.windowHeightFraction;
         wo.vsync = ds.vsync;
+        wo.aspect = kDesignWidth / kDesignHeight;
+        g.windowResized = window::resized().connect([](int w, int h, int pointW, int pointH) {
+            setViewport(fitLetterbox(w, h));
+            setWindowPointSize(pointW, pointH);
+        });
         if (!window::open(wo)) return false;
         g.renderer = std::make_unique<Renderer>(window::renderer());
         engine::addSystem(&g_windowSystem);
@@ -150,6 +156,7 @@ void stop() {
     g.software = nullptr;
     g.surface = nullptr;
     window::close();
+    g.windowResized.reset();
     fonts::closeAll();
     setLastFrame({});
     g.started = false;

@@ -51,11 +51,11 @@ void Button::onPointerClick(const PointerEventData&) {
 
 void Button::onUpdate() {
     Selectable::onUpdate();
-    // Enter or Space of this frame may already have pressed the focused control.
+    // Enter, Space or PadA of this frame may already have pressed the focused control.
     bool taken = focusTookKeyPress();
     for (const std::string& name : keys)
         if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
-            if (taken && (*k == input::Key::Enter || *k == input::Key::Space)) continue;
+            if (taken && (*k == input::Key::Enter || *k == input::Key::Space || *k == input::Key::PadA)) continue;
             click();
             break;
         }

@@ -89,6 +89,11 @@ const Candidate* nearestTowards(const std::vector<Candidate>& list, const Candid
     return best;
 }
 
+bool isConfirmKeyDown() {
+    using input::Key;
+    return input::keyDown(Key::Enter) || input::keyDown(Key::Space) || input::keyDown(Key::PadA);
+}
+
 class FocusSystem final : public System {
 public:
     const char* name() const override { return "ui-focus"; }
@@ -99,11 +104,12 @@ public:
         if (input::pointerPressed()) clearFocus();
         using input::Key;
         if (input::keyDown(Key::Tab)) moveFocus(FocusMove::Next);
-        if (input::keyDown(Key::Left)) moveFocus(FocusMove::Left);
-        if (input::keyDown(Key::Right)) moveFocus(FocusMove::Right);
-        if (input::keyDown(Key::Up)) moveFocus(FocusMove::Up);
-        if (input::keyDown(Key::Down)) moveFocus(FocusMove::Down);
-        if ((input::keyDown(Key::Enter) || input::keyDown(Key::Space)) && focused()) g.tookKeyPress = pressFocused();
+        // A gamepad's D-pad and stick come as the Pad keys (input/SdlInput.h).
+        if (input::keyDown(Key::Left) || input::keyDown(Key::PadLeft)) moveFocus(FocusMove::Left);
+        if (input::keyDown(Key::Right) || input::keyDown(Key::PadRight)) moveFocus(FocusMove::Right);
+        if (input::keyDown(Key::Up) || input::keyDown(Key::PadUp)) moveFocus(FocusMove::Up);
+        if (input::keyDown(Key::Down) || input::keyDown(Key::PadDown)) moveFocus(FocusMove::Down);
+        if (isConfirmKeyDown() && focused()) g.tookKeyPress = pressFocused();
     }
     void shutdown() override { g = {}; }
 };
@@ -113,21 +119,27 @@ FocusSystem& focusSystem() {
     return s;
 }
 
-// A warm ring a little outside the control, breathing once a second.
+// A warm ring a little outside the control on a dark halo (so it reads on light and dark art),
+// its width breathing once a second.
 void drawRing(render::DrawList& out) {
     render::Rect r;
     if (!focusRect(r)) return;
-    constexpr float kPad = 7.0f;
-    float pulse = 0.75f + 0.25f * float(std::sin(Time::unscaledTime() * 6.2832));
+    constexpr float kPad = 8.0f;
+    float pulse = float(std::sin(Time::unscaledTime() * 6.2832));
     render::RectItem ring;
     ring.space = render::Space::Screen;
     ring.rect = {r.x - kPad, r.y - kPad, r.w + 2 * kPad, r.h + 2 * kPad};
     ring.color = {0, 0, 0, 0};
-    ring.cornerRadius = std::min(26.0f, std::min(ring.rect.w, ring.rect.h) / 2);
-    ring.borderWidth = 6.0f;
-    ring.borderColor = {1.0f, 0.84f, 0.29f, pulse};
+    ring.cornerRadius = std::min(28.0f, std::min(ring.rect.w, ring.rect.h) / 2);
     // Above every overlay canvas (their layers start at kOverlayLayer).
     ring.layer = render::kOverlayLayer * 2;
+    ring.borderWidth = 11.0f;
+    ring.borderColor = {0.1f, 0.06f, 0.16f, 0.6f};
+    out.add(ring);
+    ring.rect = {ring.rect.x + 2, ring.rect.y + 2, ring.rect.w - 4, ring.rect.h - 4};
+    ring.cornerRadius -= 2;
+    ring.borderWidth = 6.0f + 1.5f * pulse;
+    ring.borderColor = {1.0f, 0.9f, 0.35f, 1.0f};
     out.add(ring);
 }
 

@@ -1,5 +1,5 @@
-// Keyboard (and gamepad) focus over the controls: Tab and the arrow keys move it, Enter and Space
-// press the focused control as a tap would.
+// Keyboard (and gamepad) focus over the controls: Tab and the arrow keys (a pad's D-pad and stick)
+// move it, Enter and Space (a pad's A) press the focused control as a tap would.
 //
 // Only controls a player could tap right now take the focus: interactable, on screen and not
 // covered at their centre (an open dialog's backdrop covers the screen behind it, so the focus
@@ -36,8 +36,8 @@ void clearFocus();
 // The screen rectangle the focus ring outlines (design pixels), false when nothing is focused.
 bool focusRect(render::Rect& out);
 
-// Whether the focus system pressed a control with this frame's Enter or Space; the buttons that
-// answer those keys themselves leave the keystroke to it then.
+// Whether the focus system pressed a control with this frame's Enter, Space or PadA; the buttons
+// that answer those keys themselves leave the keystroke to it then.
 bool focusTookKeyPress();
 
 // Adds the focus keys to the frame loop and the ring to the drawing (the ui module does it).

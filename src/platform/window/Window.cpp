@@ -9,7 +9,6 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
-#include "platform/render/Viewport.h"
 #include "platform/window/WindowBackend.h"
 
 namespace sw::window {
@@ -26,18 +25,27 @@ SDL_Renderer* g_renderer = nullptr;
 SDL_GameController* g_pad = nullptr;
 bool g_fullscreen = false;
 
+}  // namespace
+
+Signal<int, int, int, int>& resized() {
+    static Signal<int, int, int, int> signal;
+    return signal;
+}
+
+namespace {
 void refit() {
     int w = 0, h = 0, pw = 0, ph = 0;
     outputSize(w, h);
     SDL_GetWindowSize(g_window, &pw, &ph);
-    render::setViewport(render::fitLetterbox(w, h));
-    render::setWindowPointSize(pw, ph);
+    resized().emit(w, h, pw, ph);
 }
 
 void openPad(int index) {
     if (g_pad || !SDL_IsGameController(index)) return;
     g_pad = SDL_GameControllerOpen(index);
-    if (g_pad) log::info(std::string("gamepad connected: ") + SDL_GameControllerName(g_pad));
+    if (!g_pad) return;
+    const char* name = SDL_GameControllerName(g_pad);
+    log::info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
 }
 
 // Desktop device services: rumble instead of vibration, links through SDL (which starts the
@@ -94,7 +102,7 @@ bool open(const OpenOptions& opt) {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
     float frac = std::clamp(opt.heightFraction, 0.2f, 1.0f);
     int h = std::max(320, int(float(usable.h) * frac));
-    int w = int(std::lround(float(h) * render::kDesignWidth / render::kDesignHeight));
+    int w = int(std::lround(float(h) * opt.aspect));
     g_window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g_window) {
@@ -129,6 +137,7 @@ void close() {
     if (g_window) {
         SDL_DestroyWindow(g_window);
         device::setBackend({});
+        device::setFocus(true);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     }
     g_window = nullptr;
@@ -155,6 +164,11 @@ void setFullscreen(bool on) {
 
 bool fullscreen() { return g_fullscreen; }
 
+std::string gamepadName() {
+    const char* n = g_pad ? SDL_GameControllerName(g_pad) : nullptr;
+    return g_pad ? std::string(n ? n : "gamepad") : std::string();
+}
+
 namespace {
 void handle(const SDL_Event& e) {
     switch (e.type) {
@@ -164,12 +178,17 @@ void handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refit();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) device::setFocus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) device::setFocus(false);
             break;
         case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (g_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pad)) == e.cdevice.which) {
+                log::info("gamepad disconnected");
                 SDL_GameControllerClose(g_pad);
                 g_pad = nullptr;
+                // Another pad still plugged in takes over.
+                for (int i = 0; i < SDL_NumJoysticks() && !g_pad; ++i) openPad(i);
             }
             break;
         default: break;

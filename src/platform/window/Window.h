@@ -1,6 +1,7 @@
 // The desktop window: SDL events, fullscreen, high-DPI output size. Absent when headless.
 #pragma once
 #include <functional>
+#include <string>
 
 union SDL_Event;
 
@@ -18,5 +19,9 @@ void removeEventHandler(int id);
 
 void setFullscreen(bool on);
 bool fullscreen();
+
+// The game controller in use (the first one plugged in; when it is pulled out, another one still
+// plugged in takes over), or "" when none. Its events reach the input through the handlers.
+std::string gamepadName();
 
 }  // namespace sw::window

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "platform/window/Window.h"
 
 struct SDL_Renderer;
@@ -12,6 +13,7 @@ namespace sw::window {
 struct OpenOptions {
     std::string title = "Spinwood";
     float heightFraction = 0.85f;  // of the display's usable height
+    float aspect = 720.0f / 1280.0f;  // width over height of the canvas the window shows
     bool vsync = false;
 };
 
@@ -23,6 +25,10 @@ SDL_Renderer* renderer();
 SDL_Window* sdlWindow();
 // Output size in pixels (differs from the window's size in points on high-DPI screens).
 void outputSize(int& w, int& h);
+
+// The output size in pixels and the window size in points, at opening and after every resize;
+// the drawing module listens to re-fit its letterbox.
+Signal<int, int, int, int>& resized();
 
 // Handles every pending event: SDL_QUIT asks device::requestQuit(), F11 toggles fullscreen,
 // size changes re-fit the letterbox; then hands each event to the handlers.

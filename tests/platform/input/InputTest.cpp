@@ -157,3 +157,88 @@ TEST_F(Input, OnlyTheFirstFingerMovesThePointer) {
     frame();
     EXPECT_TRUE(pointerReleased());
 }
+
+namespace {
+SDL_Event padButton(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+}  // namespace
+
+TEST_F(Input, GamepadButtonsAreThePadKeysAndBIsTheBackKey) {
+    struct Case {
+        Uint8 button;
+        Key key;
+    };
+    const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA},          {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+                          {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},     {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+                          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(handleSdlEvent(padButton(c.button, true)));
+        frame();
+        EXPECT_TRUE(keyDown(c.key)) << keyName(c.key);
+        EXPECT_TRUE(handleSdlEvent(padButton(c.button, false)));
+        frame();
+        EXPECT_TRUE(keyUp(c.key)) << keyName(c.key);
+    }
+    EXPECT_FALSE(handleSdlEvent(padButton(SDL_CONTROLLER_BUTTON_X, true))) << "unused buttons are left alone";
+}
+
+TEST_F(Input, TheStickPressesADirectionPastHalfWayAndLetsGoUnderAThird) {
+    struct Step {
+        Uint8 axis;
+        Sint16 value;
+        Key key;
+        bool held;
+    };
+    const Step steps[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 12000, Key::PadRight, false},  // under half way
+        {SDL_CONTROLLER_AXIS_LEFTX, 20000, Key::PadRight, true},
+        {SDL_CONTROLLER_AXIS_LEFTX, 12000, Key::PadRight, true},   // over a third: still held
+        {SDL_CONTROLLER_AXIS_LEFTX, 9000, Key::PadRight, false},
+        {SDL_CONTROLLER_AXIS_LEFTX, -32768, Key::PadLeft, true},
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, Key::PadLeft, false},   // straight across
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, Key::PadDown, true},    // SDL's y points down
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, Key::PadUp, true},
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, Key::PadDown, false},
+    };
+    for (const Step& s : steps) {
+        handleSdlEvent(padAxis(s.axis, s.value));
+        frame();
+        EXPECT_EQ(key(s.key), s.held) << keyName(s.key) << " at " << s.value;
+    }
+    EXPECT_TRUE(key(Key::PadRight)) << "the last push across still holds right";
+    EXPECT_FALSE(handleSdlEvent(padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 30000)));
+    handleSdlEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+    handleSdlEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0));
+}
+
+TEST_F(Input, APadPulledOutLetsItsKeysGo) {
+    handleSdlEvent(padButton(SDL_CONTROLLER_BUTTON_A, true));
+    handleSdlEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000));
+    frame();
+    ASSERT_TRUE(key(Key::PadA));
+    ASSERT_TRUE(key(Key::PadDown));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    EXPECT_TRUE(handleSdlEvent(removed));
+    frame();
+    EXPECT_FALSE(key(Key::PadA));
+    EXPECT_FALSE(key(Key::PadDown));
+    // A pad plugged in again starts from rest: the stick's first push presses anew.
+    handleSdlEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000));
+    frame();
+    EXPECT_TRUE(keyDown(Key::PadDown));
+    handleSdlEvent(removed);
+}

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/Device.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Viewport.h"
@@ -95,6 +97,80 @@ TEST_F(WindowRun, EventsReachTheHandlersAfterTheWindow) {
     push(e);
     step();
     EXPECT_EQ(seen, 1);
+}
+
+TEST_F(WindowRun, TheWindowsFocusIsTheAppsFocusAndTheGameRunsOnWithoutIt) {
+    // The X server's own focus events for the new window come first.
+    for (int i = 0; i < 5; ++i) {
+        SDL_Delay(20);
+        step();
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window::sdlWindow());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    step();
+    ASSERT_TRUE(device::hasFocus());
+    std::vector<bool> heard;
+    int id = device::addFocusHandler([&](bool on) { heard.push_back(on); });
+    for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        e.window.event = ev;
+        push(e);
+    }
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    const int64_t before = Time::frameCount();
+    step();
+    step();
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, false})) << "each change once, in order";
+    EXPECT_FALSE(device::hasFocus());
+    EXPECT_EQ(Time::frameCount(), before + 2) << "frames go on without the focus";
+    device::removeFocusHandler(id);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    step();
+    EXPECT_TRUE(device::hasFocus());
+}
+
+TEST_F(WindowRun, AGamepadPluggedInWhileRunningIsTakenAndLetGo) {
+    // A virtual pad with the standard layout: SDL gives it a game controller mapping.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test Pad";
+    // SDL drops pad events while the window lacks the keyboard focus, which it may under the
+    // virtual X server.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    std::vector<Uint8> pressed;
+    int id = window::addEventHandler([&](const SDL_Event& e) {
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) pressed.push_back(e.cbutton.button);
+    });
+    // Devices arrive through the event queue: give it a few frames.
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            SDL_Delay(2);
+            step();
+        }
+    };
+    stepUntil([] { return !window::gamepadName().empty(); });
+    EXPECT_EQ(window::gamepadName(), "Test Pad");
+
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    stepUntil([&] { return !pressed.empty(); });
+    EXPECT_EQ(pressed, std::vector<Uint8>{SDL_CONTROLLER_BUTTON_A}) << "its buttons reach the handlers";
+    SDL_JoystickClose(stick);
+
+    SDL_JoystickDetachVirtual(device);
+    stepUntil([] { return window::gamepadName().empty(); });
+    EXPECT_EQ(window::gamepadName(), "");
+    window::removeEventHandler(id);
 }
 
 TEST_F(WindowRun, TheDrawnFrameCanBeReadBack) {

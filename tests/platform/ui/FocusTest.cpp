@@ -126,3 +126,23 @@ TEST_F(Focus, ACoveringPanelKeepsTheFocusOnItsOwnControls) {
     EXPECT_NEAR(r.x + r.w / 2, 360 + 120, 0.5) << "the ring outlines the focused control";
     EXPECT_NEAR(r.w, 160, 0.5);
 }
+
+TEST_F(Focus, APadMovesWithItsDirectionsAndPressesWithA) {
+    build(canvas("Canvas", grid() + "," + button("Fire", 0, -520, R"(, "keys": ["Space", "PadA"])")));
+    int b = 0, fire = 0;
+    get<Button>("Canvas/B")->onClick.add([&] { ++b; });
+    get<Button>("Canvas/Fire")->onClick.add([&] { ++fire; });
+    frame();
+    press(input::Key::PadA);
+    EXPECT_EQ(fire, 1) << "with nothing focused A is the fire button's";
+    press(input::Key::PadDown);
+    press(input::Key::PadRight);
+    press(input::Key::PadDown);
+    press(input::Key::PadUp);
+    EXPECT_EQ(focusedName(), "B");
+    press(input::Key::PadLeft);
+    press(input::Key::PadRight);
+    press(input::Key::PadA);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(fire, 1) << "the focused control took A";
+}

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "framework/SceneSingleton.h"
-#include "gameplay/GameData.h"
-#include "gameplay/GameMode.h"
+#include "progression/GameData.h"
+#include "levels/GameMode.h"
 
 namespace sw {
 

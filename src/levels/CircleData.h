@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "gameplay/LevelVariation.h"
-#include "gameplay/RotationVariation.h"
+#include "levels/LevelVariation.h"
+#include "levels/RotationVariation.h"
 #include "platform/scene/Fields.h"
 
 namespace sw {

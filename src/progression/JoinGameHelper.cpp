@@ -1,4 +1,4 @@
-#include "gameplay/JoinGameHelper.h"
+#include "progression/JoinGameHelper.h"
 
 #include "framework/GeneralFunction.h"
 #include "profile/CUtils.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "gameplay/CircleData.h"
+#include "levels/CircleData.h"
 #include "platform/scene/Template.h"
 
 namespace sw {

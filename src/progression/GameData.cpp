@@ -1,4 +1,4 @@
-#include "gameplay/GameData.h"
+#include "progression/GameData.h"
 
 #include "progression/ChallengeConfig.h"
 
