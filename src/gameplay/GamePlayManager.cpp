@@ -6,6 +6,7 @@
 #include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "gameplay/RunSeams.h"
+#include "progression/EndChallengeDialog.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
 #include "platform/input/Input.h"
@@ -73,6 +74,10 @@ void GamePlayManager::onCreate() {
         reviewShown_ = PowerUpReview::shown.connect([self] {
             if (GamePlayManager* g = self.get()) setShown(g->fireBtn, false);
         });
+        // The level-cleared screen's next button sets up the scene being left at once.
+        nextChallenge_ = EndChallengeDialog::nextLevelChosen.connect([self] {
+            if (GamePlayManager* g = self.get()) g->setupGame();
+        });
     }
     currentBossName.clear();
     bossName.clear();
@@ -111,6 +116,7 @@ void GamePlayManager::onDestroy() {
     instance = nullptr;
     runChanges_.reset();
     reviewShown_.reset();
+    nextChallenge_.reset();
 }
 
 GameMode GamePlayManager::mode() const { return JoinGameHelper::Instance()->Mode; }

@@ -107,6 +107,13 @@ public:
     std::vector<Ref<Knife>> listTempKnives;
     RoutineId currentShowingAdsPopup;
 
+    // Notices to the screens above the game: a boss stage begins (the intro shows; the 2 s wait
+    // is the controller's), and the reward step after a beaten boss or challenge level is done,
+    // with its double-XP multiplier (the boss-defeated screen shows it and is then the way to
+    // ShowEnd; with nobody listening the run goes on at once).
+    Signal<> bossFightStarted;
+    Signal<int> bossDefeated;
+
     static void fields(Fields<GamePlayManager>& f);
 
     int totalSpawnKnife() const { return _totalSpawnKnife; }
@@ -163,8 +170,9 @@ private:
     bool videoSubscribed_ = false;
     // The profile's score and stage, while this is the live controller.
     Signal<>::Connection runChanges_;
-    // Power-up reviews, which hide the fire button while this is the live controller.
+    // The power-up review (nothing is thrown behind it) and the next level of a cleared challenge.
     Signal<>::Connection reviewShown_;
+    Signal<>::Connection nextChallenge_;
 };
 
 // Fire entry for a knife index: 0 or below -> 2, 1..3 -> 0, 4..21 -> 1, 22 and above -> 2.

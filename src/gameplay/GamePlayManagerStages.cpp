@@ -7,6 +7,8 @@
 #include "gameplay/Knife.h"
 #include "gameplay/KnifeCounter.h"
 #include "gameplay/RunSeams.h"
+#include "framework/GUIManager.h"
+#include "progression/EndChallengeDialog.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/StageCounter.h"
 #include "platform/anim/Animator.h"
@@ -197,7 +199,7 @@ Routine GamePlayManager::OnBossFightStart() {
             UpdateLable();
         }
     }
-    if (RunSeams::showBossIntro) RunSeams::showBossIntro();
+    bossFightStarted.emit();
     playOneOf(bossFightStartSounds);
     co_await waitSeconds(2.0f);
     setupGame();
@@ -238,7 +240,7 @@ void GamePlayManager::ShowBossDefeated() {
     log::info(std::to_string(_randompercent));
     powerUps.UpgradePowerUp(bossExperience(_randompercent, d));
     playOneOf(bossFightEndSounds);
-    if (RunSeams::showBossDefeated) RunSeams::showBossDefeated(d);
+    if (bossDefeated.listeners()) bossDefeated.emit(d);
     else ShowEnd();
 }
 
@@ -248,15 +250,17 @@ void GamePlayManager::ShowChallDefeated() {
     const int d = powerUps.RandomDoubleXP();
     if (circleData && circleData->config) powerUps.UpgradePowerUp(*circleData->config, d);
     playOneOf(bossFightEndSounds);
-    if (RunSeams::showBossDefeated) RunSeams::showBossDefeated(d);
+    if (bossDefeated.listeners()) bossDefeated.emit(d);
     else ShowEnd();
 }
 
 void GamePlayManager::ShowEnd() {
     if (mode() == GameMode::Challenge) {
         ChallengeConfig* config = circleData ? circleData->config : nullptr;
-        if (RunSeams::openEndChallengeDialog) RunSeams::openEndChallengeDialog(config);
-        else log::info("Challenge level cleared");
+        if (GUIManager* gui = GUIManager::Instance())
+            gui->ShowDialog<EndChallengeDialog>("GUIs/Dialogs/Challenge/EndChallengeDialog", config);
+        // No target behind the level-cleared screen.
+        setShown(circleSpawnPoint, false);
     } else {
         setupGame();
     }

@@ -12,6 +12,7 @@
 #include "platform/runtime/Modules.h"
 #include "platform/scene/Fields.h"
 #include "profile/GameManager.h"
+#include "progression/PowerUpConfigs.h"
 
 namespace sw {
 
@@ -28,6 +29,8 @@ void RunReport::observe() {
         // first-frame steps), so the debug start still applies.
         controller_ = gpm;
         ++figures_.runs;
+        defeated_ = gpm->bossDefeated.connect([this](int) { ++figures_.bossScreens; });
+        if (level0_ < 0) startTrack();
         lastStage_ = 0;
         wasOver_ = false;
         if (startStage_ > 0) {
@@ -54,6 +57,34 @@ void RunReport::observe() {
     figures_.endedInClash = over;
 }
 
+namespace {
+// XP gathered over the whole track: every finished level's threshold plus the XP toward the next.
+int trackXp(const PowerUpConfigs& p) {
+    int sum = 0;
+    for (int l = 0; l < p.level; ++l) sum += 100 * l + 100;
+    return sum + p.expCurrent;
+}
+}  // namespace
+
+void RunReport::startTrack() {
+    PowerUpConfigs& p = PowerUpConfigs::Instance();
+    level0_ = p.level;
+    xpTotal0_ = trackXp(p);
+}
+
+void RunReport::observeTrack() {
+    PowerUpConfigs& p = PowerUpConfigs::Instance();
+    if (level0_ < 0) startTrack();
+    figures_.xpLevel = p.level + 1;
+    figures_.levelUps = p.level - level0_;
+    figures_.xp = p.expCurrent;
+    figures_.xpToNext = p.expTotal;
+    figures_.xpEarned = trackXp(p) - xpTotal0_;
+    figures_.powerUps.clear();
+    for (const PowerUpConfig& c : p.configs)
+        if (c.isUnlock) figures_.powerUps.push_back({c.name, p.GetValuePowerUp(c.type)});
+}
+
 void RunReport::pollInput() {
     observe();
     if (untilStage_ <= 0 || !controller_ || device::quitRequested()) return;
@@ -65,6 +96,7 @@ void RunReport::pollInput() {
 
 RunFigures RunReport::figures() {
     observe();
+    observeTrack();
     figures_.frames = Time::frameCount();
     figures_.gameTime = Time::time();
     figures_.wallTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();

@@ -4,13 +4,26 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/core/Signal.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/Component.h"
 
 namespace sw {
 
 class GamePlayManager;
+
+// A power-up reached on the experience track, with its value now.
+struct PowerUpFigure {
+    std::string name;
+    int value = 0;
+
+    template <class F>
+    static void fields(F& f) {
+        f.add("name", &PowerUpFigure::name).add("value", &PowerUpFigure::value);
+    }
+};
 
 // The figures of a run, written as JSON in this order.
 struct RunFigures {
@@ -25,6 +38,13 @@ struct RunFigures {
     int clashes = 0;       // runs ended by a knife hitting a knife
     int runs = 0;          // game scenes started (a restart is a new one)
     bool endedInClash = false;
+    int bossScreens = 0;   // boss-defeated screens shown
+    int xpLevel = 0;       // the experience level as the XP bar shows it (from 1)
+    int levelUps = 0;      // levels gained in the run
+    int xp = 0;            // XP toward the next level
+    int xpToNext = 0;      // XP the next level needs
+    int xpEarned = 0;      // XP awarded in the run
+    std::vector<PowerUpFigure> powerUps;  // the unlocked power-ups, in track order
 
     template <class F>
     static void fields(F& f) {
@@ -38,7 +58,14 @@ struct RunFigures {
             .add("bossesBeaten", &RunFigures::bossesBeaten)
             .add("clashes", &RunFigures::clashes)
             .add("runs", &RunFigures::runs)
-            .add("endedInClash", &RunFigures::endedInClash);
+            .add("endedInClash", &RunFigures::endedInClash)
+            .add("bossScreens", &RunFigures::bossScreens)
+            .add("xpLevel", &RunFigures::xpLevel)
+            .add("levelUps", &RunFigures::levelUps)
+            .add("xp", &RunFigures::xp)
+            .add("xpToNext", &RunFigures::xpToNext)
+            .add("xpEarned", &RunFigures::xpEarned)
+            .add("powerUps", &RunFigures::powerUps);
     }
 };
 
@@ -60,6 +87,9 @@ public:
 
 private:
     void observe();
+    // The experience track: where it stood at the first game scene, and where it is now.
+    void startTrack();
+    void observeTrack();
 
     int startStage_;
     int untilStage_;
@@ -68,6 +98,10 @@ private:
     // The controller the debug start was given to; a restart brings a new one.
     Ref<GamePlayManager> controller_;
     int apples0_ = -1;
+    // The track when the first controller was seen: levels and XP gained are counted from it.
+    int level0_ = -1;
+    int xpTotal0_ = 0;
+    Signal<int>::Connection defeated_;
     int lastStage_ = 0;
     bool lastWasBoss_ = false;
     bool wasOver_ = false;

@@ -5,9 +5,6 @@ namespace sw {
 std::function<void(ShopType, const std::string&, std::function<void()>)> RunSeams::openUnlockKnifeDialog;
 std::function<bool(const std::string&)> RunSeams::unlockBossKnife;
 std::function<bool(const std::string&)> RunSeams::unlockChallKnife;
-std::function<void()> RunSeams::showBossIntro;
-std::function<void(int)> RunSeams::showBossDefeated;
-std::function<void(ChallengeConfig*)> RunSeams::openEndChallengeDialog;
 std::function<void(GamePlayManager&)> RunSeams::continueGameOver;
 std::function<bool(GamePlayManager&)> RunSeams::subscribeRewardedVideo;
 std::function<void(GamePlayManager&)> RunSeams::unsubscribeRewardedVideo;

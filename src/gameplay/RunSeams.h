@@ -9,7 +9,6 @@
 namespace sw {
 
 class GamePlayManager;
-struct ChallengeConfig;
 
 struct RunSeams {
     // Unlock dialog ("GUIs/Dialogs/Shop/UnlockKnifeDialog" with an UnlockKnifeType of this page
@@ -20,14 +19,6 @@ struct RunSeams {
     // of that name; true when one was. Empty: no knife is unlocked, the reward step runs at once.
     static std::function<bool(const std::string& name)> unlockBossKnife;
     static std::function<bool(const std::string& name)> unlockChallKnife;
-    // The boss intro screen, opened when a boss stage begins. Empty: only the start sound plays.
-    static std::function<void()> showBossIntro;
-    // The boss-defeated screen after the reward step; `doubleXp` is 2 when double experience
-    // fired. Its closing calls ShowEnd. Empty: the reward step continues with ShowEnd at once.
-    static std::function<void(int doubleXp)> showBossDefeated;
-    // The end-of-challenge screen ("GUIs/Dialogs/Challenge/EndChallengeDialog") with the level's
-    // challenge. Empty: a log line; the challenge run stays at its last target.
-    static std::function<void(ChallengeConfig* config)> openEndChallengeDialog;
     // The run end after its first step: second chance, extra continue, video offer, game-over
     // screen. Empty: the run stays over (the target and the hand hidden) until the scene reloads.
     static std::function<void(GamePlayManager&)> continueGameOver;

@@ -16,6 +16,8 @@
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Automation.h"
+#include "platform/ui/Button.h"
 #include "profile/GameManager.h"
 
 namespace sw {
@@ -31,6 +33,19 @@ constexpr float kKnifeSpeed = 25.0f;
 constexpr float kLatency = 0.0f;
 // A knife readied less than this long ago is still rising into the hand.
 constexpr double kSettle = 0.25;
+// Seconds the bot looks at a screen that waits for a press (tagged "Continue") before pressing it;
+// longer than a screen that goes on by itself takes.
+constexpr double kContinueAfter = 4.5;
+
+// The control a player presses to go on from a screen, or null.
+ui::Button* continueButton() {
+    std::vector<ui::Button*> buttons;
+    world().findObjectsOfType(buttons);
+    for (ui::Button* b : buttons)
+        if (b->gameObject()->tag == "Continue" && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+}
+
 // Seconds of turning the bot remembers, and the grid it compares them on.
 constexpr double kMemory = 12.0;
 constexpr double kGrid = 1.0 / 80.0;
@@ -275,6 +290,18 @@ void ThrowBot::pollInput() {
     restarting_ = false;
 
     GamePlayManager* gpm = GamePlayManager::instance.get();
+    SceneObject* fire = gpm ? gpm->fireBtn.get() : nullptr;
+    ui::Button* go = fire && !fire->activeInHierarchy() ? continueButton() : nullptr;
+    if (go) {
+        if (waitingSince_ < 0) {
+            waitingSince_ = Time::time();
+        } else if (Time::time() - waitingSince_ >= kContinueAfter) {
+            ui::tap(go->gameObject()->path());
+            waitingSince_ = -1;
+        }
+        return;
+    }
+    waitingSince_ = -1;
     Circle* target = gpm ? gpm->currentCircle.get() : nullptr;
     if (!target) return;
     track(*target);

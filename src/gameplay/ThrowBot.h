@@ -82,6 +82,8 @@ private:
     double nextRandomThrow_ = 0;
     // When the knife in the hand became ready to throw; -1 while none is.
     double readySince_ = -1;
+    // Since when a screen has been waiting for a press to go on.
+    double waitingSince_ = -1;
 
     ObjRef tracked_;
     std::vector<Sample> history_;

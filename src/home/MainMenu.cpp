@@ -25,9 +25,6 @@
 
 namespace sw {
 namespace {
-// The challenge list's template, for a home scene that does not place one of its own.
-constexpr const char* kChallengeDialog = "GUIs/Dialogs/Challenge/ChallengeDialog";
-
 void buttonSound() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
 }
@@ -119,12 +116,8 @@ void MainMenu::OpenShopUI() {
 }
 
 void MainMenu::OpenChallengeDialog() {
-    if (BaseDialog* dialog = challengeDialog.get()) {
-        dialog->ShowDialog({}, {});
-        return;
-    }
-    // No list placed in this scene: the manager opens it by its path.
-    if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<BaseDialog>(kChallengeDialog);
+    if (ChallengeDialog* dialog = challengeDialog.get()) dialog->ShowDialog({}, {});
+    else log::warning("MainMenu: no challenge list placed in the home screen");
 }
 
 void MainMenu::OpenSettingUI() {

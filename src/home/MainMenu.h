@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "framework/BaseDialog.h"
+#include "progression/ChallengeDialog.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Routine.h"
@@ -29,8 +29,8 @@ public:
     Ref<ui::CanvasGroup> giftLableCanvasGroup;
     // The selected knife's picture.
     Ref<ui::Image> selectedKnifeImage;
-    // The challenge list placed in the home scene; see OpenChallengeDialog.
-    Ref<BaseDialog> challengeDialog;
+    // The challenge list placed in the home screen, opened directly.
+    Ref<ChallengeDialog> challengeDialog;
     Ref<ui::Label> stageText;
     Ref<ui::Label> scoreText;
     // Minutes between two gifts.

@@ -1,5 +1,7 @@
 #include "outcome/BossDefeatedDialog.h"
 
+#include <string>
+
 #include "framework/GUIManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "outcome/BossDefeatedKnifeDialog.h"
@@ -46,6 +48,9 @@ void BossDefeatedDialog::ShowDialog(std::any data, std::function<void()> callbac
     } else if (effect) {
         effect->gameObject()->setActive(false);
     }
+    const PowerUpConfigs& track = PowerUpConfigs::Instance();
+    log::info("Boss defeated: level " + std::to_string(track.level + 1) + ", XP " + std::to_string(track.expOld) +
+              " -> " + std::to_string(track.expCurrent) + " of " + std::to_string(track.expTotal));
     if (XpBarDialog* bar = barDialog.get()) {
         bar->ShowDialog({}, showPowerUp);
     } else {

@@ -5,6 +5,9 @@
 #include "outcome/BossFightDialog.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Actions.h"
+#include "progression/ChallengeConfigs.h"
+#include "progression/ChallengeDialog.h"
+#include "progression/EndChallengeDialog.h"
 #include "progression/OnPowerUpDialog.h"
 #include "progression/PowerUpConfigs.h"
 #include "progression/PowerUpDialog.h"
@@ -40,6 +43,17 @@ void ProgressionShowcase::ShowBossDefeatedDouble() {
     if (auto* d = world().findObjectOfType<BossDefeatedDialog>(true)) d->ShowDialog(2, nullptr);
 }
 
+void ProgressionShowcase::ShowChallenges() {
+    GUIManager::Instance()->ShowDialog<ChallengeDialog>("GUIs/Dialogs/Challenge/ChallengeDialog");
+}
+
+void ProgressionShowcase::ShowLevelCleared() {
+    std::vector<ChallengeConfig>& configs = ChallengeConfigs::Instance().configs;
+    if (configs.empty()) return;
+    sample_ = configs.front();
+    GUIManager::Instance()->ShowDialog<EndChallengeDialog>("GUIs/Dialogs/Challenge/EndChallengeDialog", &sample_);
+}
+
 void ProgressionShowcase::ShowSecondChance() { trigger(PowerUpType::SECOND_CHANCE); }
 void ProgressionShowcase::ShowExtraContinue() { trigger(PowerUpType::EXTRA_CONTINUE); }
 
@@ -48,6 +62,8 @@ SW_UI_ACTION(ProgressionShowcase, ShowPowerUps);
 SW_UI_ACTION(ProgressionShowcase, ShowReview);
 SW_UI_ACTION(ProgressionShowcase, ShowSecondChance);
 SW_UI_ACTION(ProgressionShowcase, ShowBossIntro);
+SW_UI_ACTION(ProgressionShowcase, ShowChallenges);
+SW_UI_ACTION(ProgressionShowcase, ShowLevelCleared);
 SW_UI_ACTION(ProgressionShowcase, ShowBossDefeated);
 SW_UI_ACTION(ProgressionShowcase, ShowBossDefeatedDouble);
 SW_UI_ACTION(ProgressionShowcase, ShowExtraContinue);

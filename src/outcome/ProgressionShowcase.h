@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "progression/ChallengeConfig.h"
 
 namespace sw {
 
@@ -15,11 +16,17 @@ public:
     // The review of the first power-up of the track, unlocked or not.
     void ShowReview();
     void ShowSecondChance();
+    void ShowExtraContinue();
     // The boss screens placed in the scene; the defeated screen shows the latest award.
     void ShowBossIntro();
     void ShowBossDefeated();
     void ShowBossDefeatedDouble();
-    void ShowExtraContinue();
+    void ShowChallenges();
+    // The level-cleared screen for a copy of the first challenge, so the sample changes no progress.
+    void ShowLevelCleared();
+
+private:
+    ChallengeConfig sample_;
 };
 
 }  // namespace sw

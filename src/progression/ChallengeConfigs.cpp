@@ -1,7 +1,7 @@
 #include "progression/ChallengeConfigs.h"
 
 #include "profile/SavedDocument.h"
-#include "framework/BaseDialog.h"
+#include "progression/ChallengeDialog.h"
 #include "progression/JoinGameHelper.h"
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
@@ -13,9 +13,9 @@ const char* const kAsset = "Configs/ChallengeConfigs";
 const char* const kKey = "CHALLENGES";
 
 // The list screen's hide step: ChallengeDialog switches its object off at once. An object
-// without a dialog on it is switched off the same way.
+// without the list on it is switched off the same way.
 void hideListScreen(SceneObject& screen) {
-    if (BaseDialog* dialog = screen.getComponent<BaseDialog>())
+    if (ChallengeDialog* dialog = screen.getComponent<ChallengeDialog>())
         dialog->OnHideDialog();
     else
         screen.setActive(false);

@@ -1,4 +1,5 @@
-# The bot plays seed 1 up to stage 16 and the report shows three bosses beaten (stages 5, 10, 15).
+# The bot plays seed 1 up to stage 16 and the report shows three bosses beaten (stages 5, 10, 15),
+# each through its boss-defeated screen, and the experience they earned.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BIN} --headless --scene GameScene --bot smart --seed 1 --until-stage 16
@@ -8,7 +9,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "expected exit 0, got ${rc}\n${out}${err}")
 endif()
 file(READ ${WORK}/r.json report)
-foreach(check "seed=1" "stageReached=16" "bossesBeaten=3" "endedInClash=OFF")
+foreach(check "seed=1" "stageReached=16" "bossesBeaten=3" "bossScreens=3" "endedInClash=OFF")
   string(REPLACE "=" ";" kv "${check}")
   list(GET kv 0 key)
   list(GET kv 1 want)
@@ -17,7 +18,7 @@ foreach(check "seed=1" "stageReached=16" "bossesBeaten=3" "endedInClash=OFF")
     message(FATAL_ERROR "report field ${key}: expected ${want}, got '${got}' ${jerr}\n${report}")
   endif()
 endforeach()
-foreach(key frames gameTime wallTime score apples)
+foreach(key frames gameTime wallTime score apples xpEarned xpLevel xpToNext)
   string(JSON got ERROR_VARIABLE jerr GET "${report}" ${key})
   if(jerr OR NOT got GREATER 0)
     message(FATAL_ERROR "report field ${key} missing or not positive: '${got}'\n${report}")

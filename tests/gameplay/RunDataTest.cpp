@@ -1,6 +1,7 @@
 // The mode and level data of a run: challenge levels built from the catalogue and played to the end.
 #include "GameSceneFixture.h"
-#include "gameplay/RunSeams.h"
+#include "framework/GUIManager.h"
+#include "progression/EndChallengeDialog.h"
 #include "gameplay/StageCounter.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Label.h"
@@ -61,23 +62,16 @@ TEST(GameDataRules, TheLevelPlayedFollowsTheProgressClampedToTheLevels) {
 
 struct ChallengeRun : GameScene {
     ChallengeConfig config;
-    ChallengeConfig* ended = nullptr;
-    bool endedCalled = false;
 
     void play(std::vector<int> levels) {
         config = challengeOf(std::move(levels));
         ChallengeConfigs::Instance().challengeSelected = &config;
-        RunSeams::openEndChallengeDialog = [this](ChallengeConfig* c) {
-            ended = c;
-            endedCalled = true;
-        };
         JoinGameHelper::Instance()->JoinGame(GameMode::Challenge, GameData(config));
         ASSERT_TRUE(scenes::loadNow("GameScene"));
         seconds(0.5f);
         ASSERT_NE(gpm(), nullptr);
     }
     void TearDown() override {
-        RunSeams::openEndChallengeDialog = nullptr;
         ChallengeConfigs::Instance().challengeSelected = nullptr;
         GameScene::TearDown();
     }
@@ -110,8 +104,14 @@ TEST_F(ChallengeRun, ALevelUsesItsCircleForEveryStageButTheLastThenItsBoss) {
     gpm()->NextLevel();
     EXPECT_EQ(GameManager::Stage(), 3);
     EXPECT_TRUE(logs.contains(log::Level::Error, "END CHALLENGE"));
-    EXPECT_TRUE(endedCalled);
-    EXPECT_EQ(ended, &config);
+    auto& cache = GUIManager::Instance()->dictTempDialog;
+    auto it = cache.find("GUIs/Dialogs/Challenge/EndChallengeDialog");
+    ASSERT_NE(it, cache.end()) << "the level-cleared screen opens by path";
+    auto* cleared = dynamic_cast<EndChallengeDialog*>(it->second.get());
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(cleared->config, &config);
+    EXPECT_TRUE(cleared->gameObject()->activeSelf());
+    EXPECT_FALSE(gpm()->circleSpawnPoint->activeSelf()) << "no target behind it";
     EXPECT_FALSE(gpm()->fireBtn->activeSelf());
 }
 

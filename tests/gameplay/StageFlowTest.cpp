@@ -21,7 +21,6 @@ struct Stages : GameScene {
     void TearDown() override {
         RunSeams::openUnlockKnifeDialog = nullptr;
         RunSeams::unlockBossKnife = nullptr;
-        RunSeams::showBossDefeated = nullptr;
         GameScene::TearDown();
     }
     static Color iconColor(int i) { return gpm()->stageIcons[size_t(i)]->color; }
@@ -96,7 +95,7 @@ TEST_F(Stages, EveryFifthStageIsABossAfterAnIntroAndThenANewCycle) {
     EXPECT_TRUE(bool(completion));
     EXPECT_EQ(PowerUpConfigs::Instance().expCurrent + 100 * PowerUpConfigs::Instance().level, exp0);
     int shownWith = 0;
-    RunSeams::showBossDefeated = [&](int d) { shownWith = d; };
+    auto screen = gpm()->bossDefeated.connect([&](int d) { shownWith = d; });
     completion();
     const int base = bossExperience(r, 1);
     const int won = PowerUpConfigs::Instance().expCurrent + 100 * PowerUpConfigs::Instance().level - exp0;

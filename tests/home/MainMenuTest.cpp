@@ -177,8 +177,16 @@ TEST_F(MainMenuTest, TheSelectedKnifeIsTheCataloguesPicture) {
 }
 
 TEST_F(MainMenuTest, TheMenuButtonsOpenTheirScreens) {
-    home();
+    sw::MainMenu* m = home();
     const std::string menu = kMenu;
+    ASSERT_TRUE(m->challengeDialog) << "the list placed in the home screen";
+    EXPECT_FALSE(m->challengeDialog->gameObject()->activeSelf());
+    ASSERT_TRUE(sw::ui::tap(menu + "/Bottom/Challenges"));
+    swtest::runFor(0.05);
+    EXPECT_TRUE(m->challengeDialog->gameObject()->activeSelf()) << "opened directly, not through the manager";
+    m->challengeDialog->OnClickClose();
+    swtest::runFor(0.1);
+
     ASSERT_TRUE(sw::ui::tap(menu + "/Settings"));
     swtest::runFor(0.05);
     auto* settings = dynamic_cast<sw::SettingDialog*>(openDialog(sw::SettingDialog::kPath));

@@ -102,6 +102,19 @@ TEST_F(BossDefeatedDialogTest, OkDuringTheFillContinuesOnceAndClosesTheLevelUpIt
     EXPECT_TRUE(track().configs[1].isUnlock);
 }
 
+TEST_F(BossDefeatedDialogTest, AScreenShownTwiceInARowContinuesTheRunOnce) {
+    track().UpgradePowerUp(30);
+    const int before = targetsMade();
+    screen->ShowDialog(1, nullptr);
+    seconds(2.0f);  // the first show's bar has stopped; its report is pending
+    screen->ShowDialog(1, nullptr);
+    seconds(1.5f + 2.2f);
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(targetsMade(), before + 1) << "only the latest show goes on";
+    seconds(4.0f);
+    EXPECT_EQ(targetsMade(), before + 1);
+}
+
 TEST_F(BossDefeatedDialogTest, TheKnifeDialogOpensOnlyWhenAuthoredTo) {
     GUIManager* gui = GUIManager::Instance();
     screen->ShowDialog(1, nullptr);

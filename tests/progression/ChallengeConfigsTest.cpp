@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../collection/TempAssets.h"
-#include "framework/BaseDialog.h"
+#include "progression/ChallengeDialog.h"
 #include "progression/JoinGameHelper.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
@@ -123,7 +123,7 @@ TEST_F(Challenges, AnUnreadableDocumentIsLoggedWholeAndGivesTheFirstRunState) {
 }
 
 // A list screen that records its hide step.
-struct ListScreen : BaseDialog {
+struct ListScreen : ChallengeDialog {
     int hides = 0;
     void OnHideDialog() override {
         ++hides;

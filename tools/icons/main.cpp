@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/art/VectorArt.h"
+#include "platform/core/Assets.h"
 
 // Fontconfig keeps its caches until exit; not our leak.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     std::string out, sprite = "Sprites/Icon/spinwood";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--assets" && i + 1 < argc) sw::setAssetRoot(argv[++i]);
+        if (a == "--assets" && i + 1 < argc) sw::assets::setRoot(argv[++i]);
         else if (a == "--sprite" && i + 1 < argc) sprite = argv[++i];
         else if (a == "-h" || a == "--help") {
             std::printf("usage: spinwood_icons [--assets DIR] [--sprite PATH] OUT_DIR\n");

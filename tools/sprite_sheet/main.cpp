@@ -7,6 +7,7 @@
 
 #include "platform/art/ContactSheet.h"
 #include "platform/art/VectorArt.h"
+#include "platform/core/Assets.h"
 
 // Fontconfig keeps its caches until exit; not our leak.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc) {
-            sw::setAssetRoot(argv[++i]);
+            sw::assets::setRoot(argv[++i]);
         } else if (a == "--filter" && i + 1 < argc) {
             filter = argv[++i];
         } else if (a == "--columns" && i + 1 < argc) {
@@ -33,12 +34,12 @@ int main(int argc, char** argv) {
             out = a;
         }
     }
-    fs::path root = sw::assetRoot() / "Sprites";
+    fs::path root = sw::assets::root() / "Sprites";
     std::vector<std::string> paths;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        std::string rel = fs::relative(it->path(), sw::assetRoot()).replace_extension().generic_string();
+        std::string rel = fs::relative(it->path(), sw::assets::root()).replace_extension().generic_string();
         if (filter.empty() || rel.find(filter) != std::string::npos) paths.push_back(rel);
     }
     std::sort(paths.begin(), paths.end());

@@ -47,12 +47,8 @@ struct SpriteData {
 // drawing crisp when the sprite is shown magnified.
 bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale = 1.0f);
 
-// Folder that sprite paths are relative to ("Sprites/Targets/wood_01" reads
-// <root>/Sprites/Targets/wood_01.json). Clears the cache.
-void setAssetRoot(const std::filesystem::path& root);
-const std::filesystem::path& assetRoot();
-
-// The cached sprite at an asset path, rasterised on first use. A missing or broken file logs
+// The cached sprite at an asset path under the asset root (assets::root(): "Sprites/Targets/wood_01"
+// reads <root>/Sprites/Targets/wood_01.json), rasterised on first use. A missing or broken file logs
 // one error line naming the file and the field and returns nullptr (also on later calls).
 const SpriteData* loadSprite(const std::string& path);
 // The same sprite rasterised `scale` times larger (see rasterizeSprite), cached per path and scale.

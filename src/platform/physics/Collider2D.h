@@ -9,7 +9,8 @@ namespace sw {
 class Rigidbody2D;
 namespace detail {
 struct ColliderState;
-}
+struct Access;
+}  // namespace detail
 
 // A collider moves with the nearest live Rigidbody2D on its object or an ancestor; without one it
 // follows its own object like a kinematic body. It takes part in contacts only while live (enabled,
@@ -30,13 +31,20 @@ public:
     // The body it moves with (null when it follows its object on its own).
     Rigidbody2D* attachedRigidbody() const;
 
+    enum class Shape { Box, Circle };
+    Shape shape() const { return shape_; }
+
 protected:
+    explicit Collider2D(Shape shape) : shape_(shape) {}
+
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
 private:
     friend class Physics2D;
+    friend struct detail::Access;
+    const Shape shape_;
     detail::ColliderState* state_ = nullptr;
 };
 

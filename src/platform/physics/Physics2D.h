@@ -11,10 +11,6 @@ namespace sw {
 class Collider2D;
 class Rigidbody2D;
 enum class ForceMode2D;
-namespace detail {
-struct BodyState;
-struct ColliderState;
-}  // namespace detail
 
 // One row of the authored collision matrix: the layers `layer` collides with.
 struct LayerCollisions {
@@ -97,10 +93,6 @@ private:
     static void releaseCollider(Collider2D& c);
     static void forgetCollider(Collider2D& c);
 
-public:
-    // Backend internals (Physics2D.cpp only).
-    static detail::BodyState* bodyState(const Rigidbody2D& rb);
-    static detail::ColliderState* colliderState(const Collider2D& c);
 };
 
 }  // namespace sw

@@ -8,6 +8,7 @@ namespace sw {
 
 namespace detail {
 struct BodyState;
+struct Access;
 }
 
 enum class BodyType { Dynamic, Kinematic, Static };
@@ -60,6 +61,7 @@ protected:
 
 private:
     friend class Physics2D;
+    friend struct detail::Access;
     detail::BodyState* state_ = nullptr;
 };
 

@@ -114,8 +114,6 @@ DrawSystem g_drawSystem;
 
 bool start(bool headless) {
     if (g.started) return true;
-    // Sprites come from the run's asset folder (--assets) like every other asset.
-    if (assetRoot() != assets::root()) setAssetRoot(assets::root());
     const DisplaySettings& ds = displaySettings();
     g.headless = headless;
     if (headless) {

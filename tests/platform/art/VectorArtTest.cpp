@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 namespace sw {
@@ -127,12 +128,12 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("sw_art_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "Sprites");
-        setAssetRoot(dir_);
+        assets::setRoot(dir_);
         log::setQuiet(true);
     }
     void TearDown() override {
         log::setQuiet(false);
-        setAssetRoot(SPINWOOD_ASSET_DIR);
+        assets::setRoot(SPINWOOD_ASSET_DIR);
         std::filesystem::remove_all(dir_);
     }
     void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }

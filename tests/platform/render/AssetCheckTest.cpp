@@ -10,7 +10,7 @@ using namespace sw;
 namespace {
 
 TEST(AuthoredArt, EverySpriteAndEmitterPasses) {
-    setAssetRoot(SPINWOOD_ASSET_DIR);
+    assets::setRoot(SPINWOOD_ASSET_DIR);
     int sprites = 0, emitters = 0;
     for (const std::string& p : assets::list("Sprites")) {
         std::vector<std::string> errors;

@@ -43,7 +43,7 @@ struct RenderFixture : ::testing::Test {
             {"type": "rect", "box": [8, 8, 16, 16], "fill": "#000000"}]})");
         // Pivot at the bottom-left corner.
         put("Sprites/T/corner", flatSprite("#ffff00", R"(, "pivot": [0, 1])"));
-        sw::setAssetRoot(dir);
+        sw::assets::setRoot(dir);
         // Camera at the origin: 6.4 units half height, so 100 design pixels per world unit.
         sw::SceneObject* cam = sw::world().create("Main Camera");
         camera = cam->addComponent<sw::Camera>();
@@ -53,7 +53,7 @@ struct RenderFixture : ::testing::Test {
     void TearDown() override {
         sw::render::stop();
         sw::engine::reset();
-        sw::setAssetRoot(SPINWOOD_ASSET_DIR);
+        sw::assets::setRoot(SPINWOOD_ASSET_DIR);
         std::filesystem::remove_all(dir);
     }
     void put(const std::string& path, const std::string& text) { std::ofstream(dir / (path + ".json")) << text; }
