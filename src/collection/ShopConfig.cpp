@@ -1,5 +1,6 @@
 #include "collection/ShopConfig.h"
 
+#include "platform/render/SpriteRenderer.h"
 #include "profile/SavedDocument.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
@@ -97,6 +98,20 @@ void ShopConfig::SelectItem(int iShop, int index) {
     shopSelected = iShop;
     indexSelected = index;
 }
+
+namespace {
+// The sprite of a knife template's child, read from its prototype by the child's name.
+SpriteRef childSprite(const TemplateRef<Knife>& knife, const char* child) {
+    SceneObject* root = knife.tmpl ? knife.tmpl->prototype() : nullptr;
+    SceneObject* part = root ? root->findChild(child) : nullptr;
+    const SpriteRenderer* r = part ? part->getComponent<SpriteRenderer>() : nullptr;
+    return r ? r->sprite : SpriteRef{};
+}
+}  // namespace
+
+SpriteRef ShopConfig::PictureOf(const TemplateRef<Knife>& knife) { return childSprite(knife, "gun"); }
+
+SpriteRef ShopConfig::ThrownPictureOf(const TemplateRef<Knife>& knife) { return childSprite(knife, "Sprite"); }
 
 ShopItemConfig* ShopConfig::item(int page, int index) {
     if (page < 0 || size_t(page) >= shopDatas.size()) return nullptr;

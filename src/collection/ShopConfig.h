@@ -44,6 +44,13 @@ struct ShopConfig {
     static void SaveShop();
     void SelectItem(int iShop, int index);
 
+    // The collection picture of a knife template: its "gun" child's sprite; none without one.
+    static SpriteRef PictureOf(const TemplateRef<Knife>& knife);
+    // The picture of the knife itself: the sprite of its "Sprite" child (the Knife's sprRend).
+    static SpriteRef ThrownPictureOf(const TemplateRef<Knife>& knife);
+    // The picture of knifeSelected.
+    static SpriteRef EquippedPicture() { return PictureOf(Instance().knifeSelected); }
+
     // Knife `index` of page `page`, or null when the catalogue has no such knife.
     ShopItemConfig* item(int page, int index);
     // Forgets the catalogue and the document read, so that the next Instance loads both again.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "collection/UnlockKnifeDialog.h"
 #include "gameplay/Circle.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Knife.h"
@@ -269,6 +270,17 @@ void ThrowBot::pollInput() {
         lastStage_ = stage;
         tally_.stageReached = std::max(tally_.stageReached, stage);
     }
+
+    // A knife earned from a boss: the bot keeps the knife it throws and plays on, as "LATER" does.
+    if (UnlockKnifeDialog* d = world().findObjectOfType<UnlockKnifeDialog>()) {
+        if (dialogSince_ < 0) dialogSince_ = Time::time();
+        if (Time::time() - dialogSince_ >= kDialogReadTime) {
+            ui::tap(d->gameObject()->path() + "/Panel/Later");
+            dialogSince_ = -1;
+        }
+        return;
+    }
+    dialogSince_ = -1;
 
     if (GameManager::isGameOver) {
         if (restarting_) return;

@@ -53,6 +53,10 @@ public:
     static constexpr float kSafeClearance = 13.0f;
 
 private:
+    // Seconds a dialog is on screen before the bot answers it.
+    static constexpr double kDialogReadTime = 0.8;
+    double dialogSince_ = -1;
+
     struct Sample {
         double t;
         float angle;  // unwrapped degrees

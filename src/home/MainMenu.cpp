@@ -3,16 +3,16 @@
 #include <chrono>
 #include <cstdio>
 
+#include "collection/KnifeShop.h"
 #include "collection/ShopConfig.h"
+#include "collection/ShopItem.h"
 #include "framework/BaseScene.h"
 #include "framework/GeneralFunction.h"
 #include "framework/GUIManager.h"
-#include "gameplay/Knife.h"
 #include "home/GiftDialog.h"
 #include "home/SettingDialog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Tween.h"
@@ -40,11 +40,19 @@ TweenHandle fade(ui::CanvasGroup* group, float to, float time) {
 
 Ref<MainMenu> MainMenu::intance;
 
-void MainMenu::onCreate() { intance = this; }
+void MainMenu::onCreate() {
+    intance = this;
+    pictureConnection_ = KnifeShop::onEquippedPicture.connect([self = Ref<MainMenu>(this)](const SpriteRef& picture) {
+        if (MainMenu* menu = self.get())
+            if (ui::Image* image = menu->selectedKnifeImage.get(); image && picture) image->sprite = picture;
+    });
+}
 
 void MainMenu::onStart() {
     startRoutine(RefreshGift());
     ShowSelectedKnife();
+    // The collection screen publishes the equipped knife (and its picture, above).
+    if (KnifeShop* shop = KnifeShop::intance.get()) shop->UpdateUI();
     if (ui::Label* l = stageText.get()) l->setText("STAGE " + std::to_string(GameManager::HighStage()));
     if (ui::Label* l = scoreText.get()) l->setText("SCORE " + std::to_string(GameManager::HighScore()));
 }
@@ -110,9 +118,17 @@ void MainMenu::RateGame() {
 
 void MainMenu::OpenShopUI() {
     buttonSound();
+    KnifeShop* shop = KnifeShop::intance.get();
+    if (!shop) {
+        log::warning("MainMenu: this scene has no knife collection screen");
+        return;
+    }
+    if (SceneObject* root = shop->shopUIParent.get()) root->setActive(true);
     ShopConfig::LoadShop();
-    ShowSelectedKnife();
-    log::warning("MainMenu: the knife collection screen is not in this build yet");
+    const int index = ShopConfig::Instance().indexSelected;
+    if (index >= 0 && size_t(index) < shop->shopItems.size())
+        if (ShopItem* item = shop->shopItems[size_t(index)].get(); item && !item->selected()) item->setSelected(true);
+    shop->UpdateUI();
 }
 
 void MainMenu::OpenChallengeDialog() {
@@ -152,11 +168,8 @@ void MainMenu::ShowSelectedKnife() {
     if (!image) return;
     ShopConfig& shop = ShopConfig::Instance();
     const ShopItemConfig* item = shop.item(shop.shopSelected, shop.indexSelected);
-    const Knife* knife = item ? item->knife.get() : nullptr;
-    const SceneObject* gun = knife ? knife->gun.get() : nullptr;
-    const SpriteRenderer* picture = gun ? gun->getComponent<SpriteRenderer>() : nullptr;
     // A catalogue without that knife keeps the authored picture.
-    if (picture) image->sprite = picture->sprite;
+    if (SpriteRef picture = item ? ShopConfig::PictureOf(item->knife) : SpriteRef{}) image->sprite = picture;
 }
 
 SW_REGISTER_COMPONENT(MainMenu);

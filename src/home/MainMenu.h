@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "progression/ChallengeDialog.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -71,7 +72,8 @@ public:
     // The gift button: pressable and "READY!" blinking while the gift is due, otherwise not
     // pressable and the time left. Runs every second while the screen lives.
     void updateGiftStatus();
-    // Shows the selected knife's picture from the catalogue.
+    // Shows the selected knife's picture from the catalogue (the collection screen also sends it
+    // after every refresh).
     void ShowSelectedKnife();
 
     // The time left as hh:mm:ss, each part at least two digits; hours 0-23 (whole days dropped).
@@ -90,6 +92,7 @@ protected:
 
 private:
     Routine RefreshGift();
+    Signal<SpriteRef>::Connection pictureConnection_;
 };
 
 }  // namespace sw

@@ -1,15 +1,16 @@
-# The bot plays seed 1 up to stage 16 and the report shows three bosses beaten (stages 5, 10, 15),
-# each through its boss-defeated screen, and the experience they earned.
+# The bot plays seed 1 up to stage 17 and the report shows three bosses beaten (stages 5, 10, 15),
+# each through its knife dialog and boss-defeated screen, and the experience they earned. (At stage
+# 16 the last boss's knife dialog is still waiting for its answer.)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${BIN} --headless --scene GameScene --bot smart --seed 1 --until-stage 16
+execute_process(COMMAND ${BIN} --headless --scene GameScene --bot smart --seed 1 --until-stage 17
                         --report ${WORK}/r.json --data-dir ${WORK}/data
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "expected exit 0, got ${rc}\n${out}${err}")
 endif()
 file(READ ${WORK}/r.json report)
-foreach(check "seed=1" "stageReached=16" "bossesBeaten=3" "bossScreens=3" "endedInClash=OFF")
+foreach(check "seed=1" "stageReached=17" "bossesBeaten=3" "bossScreens=3" "endedInClash=OFF")
   string(REPLACE "=" ";" kv "${check}")
   list(GET kv 0 key)
   list(GET kv 1 want)

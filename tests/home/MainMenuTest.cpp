@@ -170,6 +170,8 @@ TEST_F(MainMenuTest, TheSelectedKnifeIsTheCataloguesPicture) {
     ASSERT_NE(other, nullptr);
     shop.shopSelected = 0;
     shop.indexSelected = 3;
+    // The collection screen equips what the store holds.
+    sw::ShopConfig::SaveShop();
     sw::MainMenu* m = home();
     const sw::SpriteRenderer* picture = other->knife.get()->gun->getComponent<sw::SpriteRenderer>();
     EXPECT_EQ(m->selectedKnifeImage->sprite.path, picture->sprite.path);

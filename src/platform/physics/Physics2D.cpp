@@ -2,6 +2,7 @@
 // module and the settings check.
 #include "platform/physics/Physics2DBackend.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsLink.h"
@@ -39,6 +40,7 @@ bool Physics2D::isIgnoringCollision(const Collider2D& a, const Collider2D& b) {
 void Physics2D::step(float dt) {
     Backend& B = be();
     // A contact callback asking for a step would re-enter the delivery.
+    SW_ASSERT(!B.stepping, "Physics2D::step called from inside a step, by a contact callback");
     if (B.stepping || dt <= 0) return;
     if (!B.world && B.bodies.empty() && B.colliders.empty()) return;
     B.stepping = true;

@@ -12,6 +12,12 @@ std::unique_ptr<Prefs>& processStore() {
 
 }  // namespace
 
+void Prefs::batch(const std::function<void()>& writes) {
+    if (batchDepth_++ == 0) beginBatch();
+    writes();
+    if (--batchDepth_ == 0) endBatch();
+}
+
 Prefs& prefs() { return *processStore(); }
 
 void setPrefs(std::unique_ptr<Prefs> store) {

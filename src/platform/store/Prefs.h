@@ -1,6 +1,7 @@
 // The persistent key-value store of integers and strings, and the process-wide instance.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ public:
     };
     // Every key, sorted by key (byte order); used by the --dump of a run.
     virtual std::vector<Entry> entries() = 0;
+
+    // Runs `writes` so that what they write reaches the file together or not at all, even if the
+    // process dies in between (one transaction): a price paid and the thing bought. Reads inside
+    // see the new values; a batch inside a batch joins the outer one.
+    void batch(const std::function<void()>& writes);
+    bool inBatch() const { return batchDepth_ > 0; }
+
+protected:
+    // Around the outermost batch; stores that write through at once need nothing here.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
+private:
+    int batchDepth_ = 0;
 };
 
 // The process store: a MemoryPrefs until setPrefs() installs another one.

@@ -234,6 +234,22 @@ void SqlitePrefs::deleteAll() {
 
 std::vector<Prefs::Entry> SqlitePrefs::entries() { return impl_->cache.entries(); }
 
+void SqlitePrefs::beginBatch() {
+    // IMMEDIATE takes the write lock now, so the commit cannot fail on a reader taking it first.
+    if (sqlite3_exec(impl_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log::error("Cannot start a transaction in " + impl_->path.string() + ": " + impl_->lastError() +
+                   "; the writes of this batch are saved one by one");
+}
+
+void SqlitePrefs::endBatch() {
+    if (sqlite3_get_autocommit(impl_->db)) return;  // the begin failed
+    if (sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log::error("Cannot save a batch of preferences to " + impl_->path.string() + ": " + impl_->lastError() +
+                   "; keeping it in memory for this run");
+        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 namespace {
 
 // Moves the damaged file and its WAL companions aside; returns the new main path or empty.

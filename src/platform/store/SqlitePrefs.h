@@ -7,7 +7,8 @@
 
 namespace sw {
 
-// Reads come from the in-memory copy; every write goes to the file at once (autocommit).
+// Reads come from the in-memory copy; every write goes to the file at once (autocommit), or, inside
+// a batch, with the batch's one transaction.
 // A failed write logs an error and the new value still holds in memory for this run.
 // Create it with openSqlitePrefs(), which handles damaged files.
 class SqlitePrefs : public Prefs {
@@ -24,6 +25,10 @@ public:
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
     std::vector<Entry> entries() override;
+
+protected:
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -1,4 +1,5 @@
-// The parsed form of a sound clip document (format: "Sound clips" in docs/architecture.md).
+// The parsed form of a sound clip document (format: "Sound and animation" in docs/architecture.md
+// and the field comments below).
 #pragma once
 #include <cstdint>
 #include <string>

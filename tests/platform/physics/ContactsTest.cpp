@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsWorld.h"
+#include "platform/core/Assert.h"
 
 using namespace sw;
 using swtest::ContactLog;
@@ -265,3 +266,19 @@ TEST_F(Contacts, ChangingTheObjectsLayerRefilters) {
 }
 
 }  // namespace
+
+#if SW_ASSERTS_ON
+namespace {
+// Asks for a physics step from inside the delivery of a contact.
+class SteppingReceiver : public sw::Component {
+public:
+    void onCollisionEnter(const sw::Collision2D&) override { sw::Physics2D::step(); }
+};
+}  // namespace
+
+TEST_F(Contacts, AStepAskedForByAContactCallbackIsAProgrammerError) {
+    build(false);
+    mover->addComponent<SteppingReceiver>();
+    EXPECT_DEATH(steps(40), "Physics2D::step called from inside a step");
+}
+#endif

@@ -1,6 +1,7 @@
 // Tests of the preference store: the SQLite file, its recovery, and the memory store.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -129,8 +130,60 @@ TEST_P(PrefsTest, EntriesSortedByKey) {
     EXPECT_EQ(e[3].key, "b");
 }
 
+TEST_P(PrefsTest, BatchedWritesAreSeenInsideAndLastAcrossReopen) {
+    auto p = open();
+    p->setInt("Player's Apple", 300);
+    p->batch([&] {
+        p->setInt("Player's Apple", p->getInt("Player's Apple") - 250);
+        EXPECT_EQ(p->getInt("Player's Apple"), 50);
+        p->batch([&] { p->setString("SHOP", "{\"unlocks\":[0,3]}"); });
+        EXPECT_TRUE(p->inBatch()) << "the inner batch joins the outer one";
+        p->deleteKey("gone");
+    });
+    EXPECT_FALSE(p->inBatch());
+    p->setInt("after", 1);
+    p = reopen(std::move(p));
+    EXPECT_EQ(p->getInt("Player's Apple"), 50);
+    EXPECT_EQ(p->getString("SHOP"), "{\"unlocks\":[0,3]}");
+    EXPECT_EQ(p->getInt("after"), 1) << "writes after a batch commit on their own again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsTest, ::testing::Values(Kind::Memory, Kind::Sqlite),
                          [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
+
+// A process that dies inside a batch leaves the file as it was before the batch: never the price
+// paid without the thing bought. Dying right after it keeps both.
+TEST(PrefsBatchTest, AKillInsideABatchWritesNothingOfIt) {
+    // Forked where it stands: the child writes to this test's directory.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    log::setQuiet(true);
+    TempDir dir;
+    {
+        auto p = openSqlitePrefs(dir.path());
+        p->setInt("Player's Apple", 300);
+        p->setString("SHOP", "before");
+    }
+    auto killedAfter = [&](int writes) {
+        auto p = openSqlitePrefs(dir.path());
+        p->batch([&] {
+            p->setInt("Player's Apple", 50);
+            if (writes > 1) p->setString("SHOP", "bought");
+            if (writes < 3) std::_Exit(0);
+        });
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(killedAfter(1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(killedAfter(2), ::testing::ExitedWithCode(0), "");
+    {
+        auto p = openSqlitePrefs(dir.path());
+        EXPECT_EQ(p->getInt("Player's Apple"), 300);
+        EXPECT_EQ(p->getString("SHOP"), "before");
+    }
+    EXPECT_EXIT(killedAfter(3), ::testing::ExitedWithCode(0), "");
+    auto p = openSqlitePrefs(dir.path());
+    EXPECT_EQ(p->getInt("Player's Apple"), 50);
+    EXPECT_EQ(p->getString("SHOP"), "bought");
+}
 
 // The moved-aside main files (not their -wal/-shm companions).
 std::vector<fs::path> corruptCopies(const fs::path& dir) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Probe.h"
+#include "../scene/Probe.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/SceneManager.h"
