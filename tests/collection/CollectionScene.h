@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,12 @@ struct CollectionScene : ::testing::Test {
 
     // The home scene by default; the game scene holds a collection screen of its own.
     // `savedShop`, when given, is the stored "SHOP" document the run starts with.
-    void open(const std::string& scene = "HomeScene", const std::string& savedShop = "") {
+    // `beforeLoad` runs on the fresh engine just before the scene loads.
+    void open(const std::string& scene = "HomeScene", const std::string& savedShop = "",
+              const std::function<void()>& beforeLoad = {}) {
         freshEngine();
         if (!savedShop.empty()) sw::prefs().setString("SHOP", savedShop);
+        if (beforeLoad) beforeLoad();
         sw::ui::install();
         sw::ShopConfig::Unload();
         sw::PowerUpConfigs::Unload();

@@ -1,6 +1,7 @@
 #include "platform/scene/Layers.h"
 
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace sw::layers {
 
@@ -11,7 +12,13 @@ const std::vector<std::string>& all() {
         if (const auto* doc = assets::json("Settings/Physics", &err); doc && doc->contains("layers"))
             for (auto& n : (*doc)["layers"])
                 if (n.is_string()) l.push_back(n.get<std::string>());
-        if (l.empty()) l = {"Default", "KnifeFire", "Thudted", "UI"};
+        // The names are the game's, so only its data knows them; without them everything sits on
+        // the one layer every project has.
+        if (l.empty()) {
+            log::error("Settings/Physics: layers: " + (err.empty() ? std::string("no layer names") : err) +
+                       "; every object is on \"Default\"");
+            l = {"Default"};
+        }
         return l;
     }();
     return list;

@@ -1,4 +1,5 @@
-// Physics layers by name, from the project settings asset "Settings/Physics" ("layers": [...]).
+// Physics layers by name, from the project settings asset "Settings/Physics" ("layers": [...]);
+// without it (an error line) only "Default".
 #pragma once
 #include <string>
 #include <vector>
