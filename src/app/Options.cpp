@@ -24,6 +24,10 @@ const char* usage() {
            "  --bot [NAME]         let a bot play (smart, the default, or random), in the window or headless\n"
            "  --ads MODE           the desktop ads service: watch (default), reward, skip, nofill\n"
            "  --script FILE        replay the taps, clicks and keys of a script (see README.md)\n"
+           "  --record FILE        write the run's input as such a script, with its seed\n"
+           "  --prove              the bot plays every target, boss and challenge level; prints the table\n"
+           "  --seeds N            seeds per case of --prove (default 3), from --seed on\n"
+           "  --prove-only TEXT    --prove only the cases whose name contains TEXT\n"
            "  --start-stage N      start the game scene's runs at stage N (its debug start)\n"
            "  --until-stage N      stop (exit 0) when the run reaches stage N\n"
            "  --report FILE        write the run's figures as JSON at the end\n"
@@ -74,6 +78,13 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
             o.ads = v;
         }
         else if (a == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
+        else if (a == "--record") { if (!value(v)) return std::nullopt; o.record = v; }
+        else if (a == "--prove") o.prove = true;
+        else if (a == "--prove-only") { if (!value(v)) return std::nullopt; o.proveOnly = v; }
+        else if (a == "--seeds") {
+            if (!value(v)) return std::nullopt;
+            if (!number(v, o.proveSeeds) || o.proveSeeds < 1) { error = "bad seed count: " + std::string(v); return std::nullopt; }
+        }
         else if (a == "--report") { if (!value(v)) return std::nullopt; o.report = v; }
         else if (a == "--start-stage" || a == "--until-stage") {
             if (!value(v)) return std::nullopt;

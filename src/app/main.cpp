@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     run.headless = opt.headless;
     run.maxFrames = opt.frames;
     run.maxSeconds = opt.seconds;
+    run.fixedFrameTime = !opt.record.empty();
     int code = engine::run(run);
     if (opt.stats) {
         const std::string line = engine::formatStats(engine::frameStats());

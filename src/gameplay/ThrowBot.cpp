@@ -26,6 +26,10 @@ namespace sw {
 namespace {
 // Seconds the bot looks at a finished run before it presses restart.
 constexpr double kRestartAfter = 2.5;
+// Past this, with no restart button to press and no fresh run begun by the game itself (a continue
+// offer counts down 10 s first), the bot loads the game scene itself. That load is no input, so a
+// recording of the run cannot replay it; the button and the game's own restart can.
+constexpr double kLoadAfter = 15.0;
 // World units per second of a thrown knife (the impulse of 25 on a body of mass 1).
 constexpr float kKnifeSpeed = 25.0f;
 // From the press to the knife's first move, beyond the flight itself: the press is read in this
@@ -253,6 +257,19 @@ void ThrowBot::press() {
     ++tally_.knivesThrown;
 }
 
+bool ThrowBot::tapRestartButton() {
+    // The run end's restart button, as a player sees it: on screen and not covered.
+    SceneObject* found = nullptr;
+    world().forEachObject([&](SceneObject& o) {
+        if (found || o.name != "Restart" || !o.activeInHierarchy()) return;
+        Vec2 p;
+        if (!ui::screenPointOf(o, p)) return;
+        SceneObject* hit = ui::hitAt(p);
+        if (hit && (hit == &o || hit->isChildOf(&o))) found = &o;
+    });
+    return found && ui::tap(found->path());
+}
+
 void ThrowBot::pollInput() {
     if (releaseNext_) {
         input::injectKey(input::Key::Space, false);
@@ -261,6 +278,13 @@ void ThrowBot::pollInput() {
     if (apples0_ < 0) apples0_ = GameManager::Apple();
     tally_.applesWon = GameManager::Apple() - apples0_;
 
+    // Every game scene after the first is a new run, whoever restarted it.
+    if (GamePlayManager* now = GamePlayManager::instance.get(); now && now->gameObject() != controller_.get()) {
+        if (controller_seen_) ++tally_.runs;
+        controller_seen_ = true;
+        controller_ = now->gameObject();
+        lastStage_ = 0;
+    }
     const int stage = GameManager::Stage();
     if (GamePlayManager::instance && !restarting_) {
         if (stage > lastStage_ && lastStage_ > 0) {
@@ -288,13 +312,14 @@ void ThrowBot::pollInput() {
             overSince_ = Time::time();
             ++tally_.clashes;
         } else if (Time::time() - overSince_ >= kRestartAfter && !scenes::loading()) {
-            // The restart button: the same scene again.
-            scenes::load("GameScene");
+            if (!tapRestartButton()) {
+                if (Time::time() - overSince_ < kLoadAfter) return;
+                scenes::load("GameScene");
+            }
             restarting_ = true;
             overSince_ = -1;
             lastStage_ = 0;
             tracked_ = nullptr;
-            ++tally_.runs;
         }
         return;
     }

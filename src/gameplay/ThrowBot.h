@@ -1,5 +1,7 @@
 // A player for headless runs and demos: presses the fire button (Space) when it judges the throw
-// safe ("smart") or at random moments ("random"), restarts the run after a clash, and keeps a tally.
+// safe ("smart") or at random moments ("random"), restarts the run after a clash (with the run
+// end's restart button, else it lets the game restart by itself), and keeps a tally. All it does
+// is input, so a recording of a bot's run replays.
 //
 // The smart bot reads only what the screen shows: the target's angle frame by frame, the knives
 // stuck in it and whether a knife is in the hand or in flight. Targets turn through a repeating
@@ -18,6 +20,7 @@
 namespace sw {
 
 class Circle;
+class GamePlayManager;
 
 struct BotTally {
     int stageReached = 0;
@@ -73,6 +76,8 @@ private:
     bool smartWantsToThrow(Circle& target);
     void noteLandings(Circle& target);
     void press();
+    // Taps a visible "Restart" button of the run end; false when there is none.
+    bool tapRestartButton();
 
     Kind kind_;
     uint64_t random_;
@@ -89,6 +94,8 @@ private:
     // Since when a screen has been waiting for a press to go on.
     double waitingSince_ = -1;
 
+    ObjRef controller_;  // the game scene controller's object
+    bool controller_seen_ = false;
     ObjRef tracked_;
     std::vector<Sample> history_;
     std::vector<float> grid_;  // scratch: the history on an even 1/80 s grid

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <mutex>
+#include <utility>
 
 #include "platform/input/SdlInput.h"
 #include "platform/runtime/Engine.h"
@@ -46,6 +47,8 @@ State& st() {
     return s;
 }
 
+std::function<void(const AppliedEvent&)> g_listener;
+
 void push(Queued q) {
     std::lock_guard g(st().lock);
     st().queue.push_back(q);
@@ -56,6 +59,7 @@ void applyKey(State& s, Key k, bool down) {
     if (down == s.held[i]) return;  // repeat of a held key, or a release of a key not held
     s.held[i] = down;
     (down ? s.downNow : s.upNow)[i] = true;
+    if (g_listener) g_listener({true, k, down, {}});
 }
 
 void applyPointer(State& s, const PointerEvent& e) {
@@ -74,6 +78,7 @@ void applyPointer(State& s, const PointerEvent& e) {
     }
     s.pointerPos = e.position;
     s.events.push_back(e);
+    if (g_listener) g_listener({false, Key::Space, false, e});
 }
 
 class InputSystem final : public System {
@@ -163,6 +168,8 @@ void releaseAll() {
     q.kind = Queued::Release;
     push(q);
 }
+
+void setEventListener(std::function<void(const AppliedEvent&)> listener) { g_listener = std::move(listener); }
 
 void update() {
     State& s = st();

@@ -8,6 +8,7 @@
 // start of the frame (engine::frame -> System::pollInput). A key pressed and released between two
 // frames reads as both pressed and released in the next frame and not held.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -55,6 +56,17 @@ void injectPointer(PointerPhase phase, Vec2 screenPos);
 void injectKey(Key k, bool down);
 // Lets go of every held key and the pointer (the window lost the focus).
 void releaseAll();
+
+// Every event as a frame's update applies it: a key that went down or up, a pointer event that
+// took effect (repeats, releases of keys not held and pointer events out of turn are left out).
+// One listener at a time (the recorder); an empty function removes it.
+struct AppliedEvent {
+    bool isKey = true;
+    Key key = Key::Space;
+    bool down = false;
+    PointerEvent pointer;
+};
+void setEventListener(std::function<void(const AppliedEvent&)> listener);
 
 // Applies the queued events as this frame's state; the input system calls it once per frame.
 void update();

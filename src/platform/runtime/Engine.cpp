@@ -104,7 +104,7 @@ int run(const RunOptions& opt) {
             if (Clock::now() - due > kStallFrames * period) due = Clock::now();
             else waitUntil(due);
             const auto now = Clock::now();
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+            if (!opt.fixedFrameTime) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
             last = now;
         }
         const auto start = Clock::now();

@@ -25,6 +25,9 @@ struct RunOptions {
     bool headless = true;
     int64_t maxFrames = -1;      // -1: until quit
     double maxSeconds = -1;      // of unscaled game time; -1: until quit
+    // Windowed frames still wait for their time but advance the game by exactly 1 / target
+    // frame rate, as headless ones do, so a recorded run replays headless frame for frame.
+    bool fixedFrameTime = false;
     std::function<void()> onFrame;  // after each frame (bots, dumps)
 };
 // Runs frames until quit or a limit. Headless frames step a virtual clock at the target frame

@@ -24,6 +24,10 @@ struct LaunchOptions {
     std::string dump;          // headless: write a JSON state dump of the last frame here
     std::string bot;           // headless: a bot that plays
     std::string script;        // replay this input script (platform/script/Script.h)
+    std::string record;        // write the run's input here as such a script, with the seed
+    bool prove = false;        // let the bot prove every target, boss and challenge level clearable
+    int proveSeeds = 3;        // seeds per case
+    std::string proveOnly;     // only the cases whose name contains this
     int startStage = 0;        // the game scene's debug start at this stage; 0: none
     int untilStage = 0;        // stop the run when this stage is reached; 0: none
     std::string report;        // write the run's figures here as JSON at the end
