@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/Knife.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -10,6 +11,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/AssetCheck.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/World.h"
 #include "profile/GameManager.h"
 #include "progression/PowerUpConfigs.h"
@@ -257,5 +260,19 @@ void Circle::destroyMeAndAllKnives() {
 }
 
 SW_REGISTER_COMPONENT(Circle);
+
+namespace {
+// A target template is built like any other, then its rotation steps are checked.
+bool checkCircleTemplate(const std::string& path, std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    if (!Template::validate(path, errors)) return false;
+    Template* t = Template::load(path);
+    SceneObject* root = t ? t->prototype() : nullptr;
+    if (const Circle* c = root ? root->getComponent<Circle>() : nullptr)
+        checkRotationSteps(c->RandomRotation, assets::fileFor(path).string() + ": Circle.RandomRotation", errors);
+    return errors.size() == before;
+}
+const bool registered [[maybe_unused]] = (assetcheck::add("Circles/", checkCircleTemplate), true);
+}  // namespace
 
 }  // namespace sw

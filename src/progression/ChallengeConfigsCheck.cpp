@@ -16,9 +16,7 @@ namespace {
 void checkCircle(const CircleData& c, const std::string& at, std::vector<std::string>& errors) {
     if (c.totalKnife < 1) errors.push_back(at + ".totalKnife: a stage needs at least one knife to throw");
     if (c.RandomRotation.empty()) errors.push_back(at + ".RandomRotation: a target needs at least one rotation step");
-    for (size_t r = 0; r < c.RandomRotation.size(); ++r)
-        if (c.RandomRotation[r].time <= 0)
-            errors.push_back(at + ".RandomRotation[" + std::to_string(r) + "].time: must be above 0 seconds");
+    checkRotationSteps(c.RandomRotation, at + ".RandomRotation", errors);
     if (c.RandomLevels.empty()) errors.push_back(at + ".RandomLevels: a target needs at least one layout");
     for (size_t l = 0; l < c.RandomLevels.size(); ++l) {
         const LevelVariation& v = c.RandomLevels[l];

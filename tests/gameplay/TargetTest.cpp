@@ -1,9 +1,14 @@
 // The turning target: its rotation cycle, looks by stage band, rim layouts, apples and break-up.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "GameSceneFixture.h"
+#include "platform/core/Assets.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/AssetCheck.h"
 
 using namespace sw;
 using swtest::GameScene;
@@ -75,6 +80,41 @@ TEST_F(BareTarget, PauseStopsTheStepWhereItIsAndResumeGoesOnFromThere) {
     circle->ResumeRotation();
     swtest::GameScene::seconds(0.5f);
     EXPECT_NEAR(obj->localRotation(), 90, 1.5f);
+}
+
+// The tween would take a half turn or more the short way round, so the asset check refuses it.
+TEST(TargetAssets, CheckNamesEveryStepOfHalfATurnOrMore) {
+    log::setQuiet(true);
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("sw_target_assets_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Circles/Bosses");
+    auto put = [&](const std::string& name, const std::string& steps) {
+        std::ofstream(dir / "Circles" / (name + ".json"))
+            << R"({"name": "T", "components": [{"type": "Circle", "RandomRotation": [)" << steps << "]}]}";
+    };
+    put("Fine", R"({"time": 1, "z": 179.9}, {"time": 1, "z": -179.9}, {"time": 1, "z": 0})");
+    put("Bosses/Spin", R"({"time": 1, "z": 90}, {"time": 2, "z": 360}, {"time": 1, "z": -180}, {"time": 0, "z": 200})");
+    const fs::path authored = assets::root();
+    assets::setRoot(dir);
+    assets::clearCache();
+    std::vector<std::string> errors;
+    assetcheck::runAll(errors);
+    assets::setRoot(authored);
+    assets::clearCache();
+    fs::remove_all(dir);
+    std::vector<std::string> mine;
+    for (auto& e : errors)
+        if (e.find("Circles/") != std::string::npos) mine.push_back(e);
+    auto has = [&](const std::string& text) {
+        for (auto& e : mine)
+            if (e.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Circles/Bosses/Spin.json: Circle.RandomRotation[1].z: 360 degrees"));
+    EXPECT_TRUE(has("Circles/Bosses/Spin.json: Circle.RandomRotation[2].z: -180 degrees"));
+    EXPECT_TRUE(has("Circles/Bosses/Spin.json: Circle.RandomRotation[3].z: 200 degrees"));
+    EXPECT_TRUE(has("Circles/Bosses/Spin.json: Circle.RandomRotation[3].time: must be above 0"));
+    EXPECT_EQ(mine.size(), 4u) << "nothing of Fine.json, nothing of the 90 degree step";
 }
 
 TEST(TargetLooks, StageBandsPickTheStyleAndTheBreakEffect) {

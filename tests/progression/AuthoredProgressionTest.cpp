@@ -92,6 +92,7 @@ TEST(ProgressionChecks, NameEveryProblem) {
         {doc(R"("challenges": [{"exp": -1, "circles": [)" + stage + "]}]"), ".exp: must not be negative"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 0, "RandomRotation": [{"time": 1, "z": 90}], "RandomLevels": [{}]}]}])"), "totalKnife"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 0, "z": 90}], "RandomLevels": [{}]}]}])"), "time: must be above 0"},
+        {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 1, "z": 90}, {"time": 1, "z": -240}], "RandomLevels": [{}]}]}])"), "RandomRotation[1].z: -240 degrees"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [], "RandomLevels": [{}]}]}])"), "at least one rotation step"},
         {doc(R"("challenges": [{"circles": [{"totalKnife": 4, "RandomRotation": [{"time": 1, "z": 9}], "RandomLevels": [{"applePosibility": 2}]}]}])"), "applePosibility: expected 0..1"},
         {R"({"configs": [{"id": 0, "name": "Timber Trail", "circle": "Circles/Nope"}]})", "Circles/Nope"},
