@@ -1,5 +1,6 @@
 // Cold start of the game binary: process start to the end of the first frame of "GameScene",
-// headless, against process start to the exit of `spinwood --version`.
+// headless, against process start to the exit of `spinwood --version`. SPINWOOD_BIN picks another
+// binary (an older build to compare).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,7 +20,8 @@ namespace {
 // failed start or a non-zero exit.
 bool runBinary(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    std::string bin = SPINWOOD_BIN;
+    const char* other = std::getenv("SPINWOOD_BIN");
+    std::string bin = other ? other : SPINWOOD_BIN;
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());

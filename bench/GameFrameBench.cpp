@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <variant>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/DrawList.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
@@ -216,10 +218,41 @@ void copyScene(BareWorld& bare) {
     }
 }
 
-// The same steady game scene as BM_GameSceneFrame; then only its bodies, in bare Box2D. The copy
-// is of the busiest frame of the next 10 s of play (most knives stuck, most pieces falling), so
-// the baseline is not flattered by a quiet moment between stages.
-void BM_BareBox2DSameBodies(benchmark::State& state) {
+// Flat copies of the draw items of a frame.
+struct FlatItem {
+    sw::Affine transform;
+    sw::Vec2 size, pivot;
+    sw::Color color;
+    int layer, order;
+    const std::string* picture;
+};
+
+void flatten(const sw::render::DrawList& list, std::vector<FlatItem>& out) {
+    out.clear();
+    for (const sw::render::DrawItem& item : list.items())
+        std::visit([&](const auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            FlatItem f{it.transform, {}, {}, {}, it.layer, it.order, nullptr};
+            if constexpr (std::is_same_v<T, sw::render::SpriteItem>) {
+                f.size = it.size;
+                f.pivot = it.pivot;
+                f.color = it.color;
+                f.picture = &it.sprite;
+            } else if constexpr (std::is_same_v<T, sw::render::TextItem>) {
+                f.color = it.style.color;
+                f.picture = &it.text;
+            } else {
+                f.size = {it.rect.w, it.rect.h};
+                f.color = it.color;
+            }
+            out.push_back(f);
+        }, item);
+}
+
+// The same steady game scene as BM_GameSceneFrame, then its busiest frame of the next 10 s of
+// play (most knives stuck, most pieces falling), so the baseline is not flattered by a quiet
+// moment between stages: its bodies copied into a bare world, and its draw items.
+std::unique_ptr<BareWorld> busiestFrame(std::vector<FlatItem>& items) {
     startHeadless();
     sw::rnd::seed(1);
     steadyGameScene();
@@ -234,8 +267,16 @@ void BM_BareBox2DSameBodies(benchmark::State& state) {
         busiest = colliders.size();
         bare = std::make_unique<BareWorld>();
         copyScene(*bare);
+        flatten(sw::render::lastFrame(), items);
     }
     sw::engine::removeSystem(&smartBot());
+    return bare;
+}
+
+// Only the bodies, in bare Box2D.
+void BM_BareBox2DSameBodies(benchmark::State& state) {
+    std::vector<FlatItem> items;
+    std::unique_ptr<BareWorld> bare = busiestFrame(items);
     if (!bare) {
         state.SkipWithError("no colliders in the game scene");
         return;
@@ -245,6 +286,26 @@ void BM_BareBox2DSameBodies(benchmark::State& state) {
     state.counters["fixtures"] = bare->fixtures;
 }
 BENCHMARK(BM_BareBox2DSameBodies)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The bare work of a drawn frame: the same bodies stepped in bare Box2D plus filling a flat array
+// with the same draw items (a pose, a size, a colour, a sort key, the picture's name by pointer).
+void BM_BareWork(benchmark::State& state) {
+    std::vector<FlatItem> source;
+    std::unique_ptr<BareWorld> bare = busiestFrame(source);
+    if (!bare) {
+        state.SkipWithError("no colliders in the game scene");
+        return;
+    }
+    std::vector<FlatItem> flat(source.size());
+    for (auto _ : state) {
+        bare->world.Step(kFrame, 8, 3);
+        for (size_t i = 0; i < source.size(); ++i) flat[i] = source[i];
+        benchmark::DoNotOptimize(flat.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["draw items"] = double(source.size());
+}
+BENCHMARK(BM_BareWork)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The console output plus the ratios of the game frame to its baselines, on the last lines.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -266,6 +327,7 @@ public:
             const double x = time(a), y = time(b);
             if (x > 0 && y > 0) std::printf("%s / %s = %.1f\n", a, b, x / y);
         };
+        ratio("BM_GameSceneFrame", "BM_BareWork");
         ratio("BM_GameSceneFrame", "BM_BareBox2DSameBodies");
         ratio("BM_GameSceneFrameNoDrawing", "BM_BareBox2DSameBodies");
         ratio("BM_GameSceneFrame", "BM_EmptySceneFrame");

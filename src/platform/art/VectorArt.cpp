@@ -175,6 +175,9 @@ const SpriteData* loadSprite(const std::string& path) { return loadSprite(path, 
 const SpriteData* loadSprite(const std::string& path, float scale) {
     std::lock_guard lock(cacheMutex());
     forgetOtherRoot();
+    // The plain copy is looked up by its path as it stands, so a drawn frame builds no key.
+    if (scale == 1.0f)
+        if (auto it = cache().find(path); it != cache().end()) return it->second.get();
     const std::string key = scale == 1.0f ? path : path + "@" + std::to_string(scale);
     auto it = cache().find(key);
     if (it != cache().end()) return it->second.get();

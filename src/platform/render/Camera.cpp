@@ -16,12 +16,24 @@ void Camera::fields(Fields<Camera>& f) {
         .add("depth", &Camera::depth);
 }
 
+namespace {
+std::vector<Camera*>& liveCameras() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+uint64_t g_cameraSerial = 0;
+}  // namespace
+
+Camera::Camera() : created_(++g_cameraSerial) {}
+
+void Camera::onEnable() { liveCameras().push_back(this); }
+void Camera::onDisable() { std::erase(liveCameras(), this); }
+
 Camera* Camera::main() {
-    std::vector<Camera*> all;
-    world().findObjectsOfType<Camera>(all);
     Camera* best = nullptr;
-    for (Camera* c : all)
-        if (c->isLive() && (!best || c->depth > best->depth)) best = c;
+    for (Camera* c : liveCameras())
+        if (c->isLive() && (!best || c->depth > best->depth || (c->depth == best->depth && c->created_ < best->created_)))
+            best = c;
     return best;
 }
 

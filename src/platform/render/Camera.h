@@ -4,6 +4,8 @@
 // visible world is 2 * orthographicSize high and as wide as the design canvas' aspect allows
 // (720 / 1280 of the height): the window letterboxes, so every screen shows the same world.
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -34,6 +36,16 @@ public:
     Vec2 screenToWorld(Vec2 design) const;
     // The world-to-design-pixel transform.
     Affine worldToScreenMatrix() const;
+
+    Camera();
+
+protected:
+    // Live cameras are listed as they come and go, so main() searches no scene.
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    uint64_t created_;  // creation order, for ties
 };
 
 // The main camera's visible world height and width in world units; 0 without a camera.

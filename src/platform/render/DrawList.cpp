@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <set>
 
@@ -17,7 +18,7 @@ struct SourceEntry {
     int id;
     std::string name;
     int order;
-    DrawSource fn;
+    std::shared_ptr<DrawSource> fn;  // shared: a source may remove itself while it runs
 };
 std::vector<SourceEntry>& sources() {
     static std::vector<SourceEntry> s;
@@ -39,21 +40,81 @@ Space spaceOf(const DrawItem& item) {
     return std::visit([](const auto& i) { return i.space; }, item);
 }
 
-std::vector<size_t> DrawList::drawOrder() const {
-    std::vector<size_t> idx(items_.size());
-    std::iota(idx.begin(), idx.end(), size_t(0));
-    std::stable_sort(idx.begin(), idx.end(), [this](size_t a, size_t b) {
+// Resets a kept item to its defaults; its strings keep their buffers.
+void reuse(SpriteItem& it) {
+    std::string sprite = std::move(it.sprite);
+    it = SpriteItem{};
+    sprite.clear();
+    it.sprite = std::move(sprite);
+}
+void reuse(TextItem& it) {
+    std::string text = std::move(it.text), font = std::move(it.style.font);
+    it = TextItem{};
+    text.clear();
+    font.clear();
+    it.text = std::move(text);
+    it.style.font = std::move(font);
+}
+void reuse(RectItem& it) { it = RectItem{}; }
+
+template <> std::vector<SpriteItem>& DrawList::spares<SpriteItem>() { return spareSprites_; }
+template <> std::vector<TextItem>& DrawList::spares<TextItem>() { return spareTexts_; }
+template <> std::vector<RectItem>& DrawList::spares<RectItem>() { return spareRects_; }
+
+template <class T>
+T& DrawList::next() {
+    if (count_ == items_.size()) {
+        std::vector<T>& kept = spares<T>();
+        if (kept.empty()) {
+            items_.emplace_back(std::in_place_type<T>);
+        } else {
+            items_.emplace_back(std::in_place_type<T>, std::move(kept.back()));
+            kept.pop_back();
+        }
+    }
+    DrawItem& slot = items_[count_++];
+    if (!std::holds_alternative<T>(slot)) {
+        // Another kind sat here last frame: keep it aside for its storage, take one of this kind.
+        std::visit([this](auto& other) {
+            using U = std::decay_t<decltype(other)>;
+            spares<U>().push_back(std::move(other));
+        }, slot);
+        std::vector<T>& kept = spares<T>();
+        if (kept.empty()) {
+            slot.emplace<T>();
+        } else {
+            slot.emplace<T>(std::move(kept.back()));
+            kept.pop_back();
+        }
+    }
+    T& it = std::get<T>(slot);
+    reuse(it);
+    return it;
+}
+
+template SpriteItem& DrawList::next<SpriteItem>();
+template TextItem& DrawList::next<TextItem>();
+template RectItem& DrawList::next<RectItem>();
+
+const std::vector<size_t>& DrawList::drawOrder() const {
+    order_.resize(count_);
+    std::iota(order_.begin(), order_.end(), size_t(0));
+    // Submission order breaks ties, so a plain sort is stable (and, unlike stable_sort, needs no
+    // scratch buffer).
+    std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
         int la = layerOf(items_[a]), lb = layerOf(items_[b]);
         if (la != lb) return la < lb;
-        return orderOf(items_[a]) < orderOf(items_[b]);
+        int oa = orderOf(items_[a]), ob = orderOf(items_[b]);
+        if (oa != ob) return oa < ob;
+        return a < b;
     });
-    return idx;
+    return order_;
 }
 
 int addDrawSource(std::string name, int order, DrawSource source) {
     int id = g_nextSource++;
     auto& s = sources();
-    s.push_back({id, std::move(name), order, std::move(source)});
+    s.push_back({id, std::move(name), order, std::make_shared<DrawSource>(std::move(source))});
     std::stable_sort(s.begin(), s.end(), [](const SourceEntry& a, const SourceEntry& b) { return a.order < b.order; });
     return id;
 }
@@ -64,10 +125,21 @@ void removeDrawSource(int id) {
 
 void collect(DrawList& out) {
     out.clear();
-    auto copy = sources();  // a source may add or remove sources
-    for (auto& s : copy)
-        if (s.fn) s.fn(out);
+    // A source may add or remove sources: run over a copy that keeps its storage.
+    static std::vector<std::shared_ptr<DrawSource>> pass;
+    static int depth = 0;
+    std::vector<std::shared_ptr<DrawSource>> nested;
+    auto& run = depth == 0 ? pass : nested;
+    run.clear();
+    for (auto& s : sources()) run.push_back(s.fn);
+    ++depth;
+    for (auto& fn : run)
+        if (fn && *fn) (*fn)(out);
+    --depth;
+    run.clear();
 }
+
+void collectFrame() { collect(g_last); }
 
 const DrawList& lastFrame() { return g_last; }
 void setLastFrame(DrawList list) { g_last = std::move(list); }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -145,21 +146,41 @@ int layerOf(const DrawItem& item);
 int orderOf(const DrawItem& item);
 Space spaceOf(const DrawItem& item);
 
+// The list keeps its items' storage from frame to frame: clear() only forgets how many there are,
+// and the add*() calls hand back a kept item of that kind reset to its defaults (its strings keep
+// their buffers). Sources that fill the items they get this way allocate nothing in steady state.
 class DrawList {
 public:
-    void add(SpriteItem item) { items_.emplace_back(std::move(item)); }
-    void add(TextItem item) { items_.emplace_back(std::move(item)); }
-    void add(RectItem item) { items_.emplace_back(std::move(item)); }
-    void clear() { items_.clear(); }
-    bool empty() const { return items_.empty(); }
-    size_t size() const { return items_.size(); }
+    SpriteItem& addSprite() { return next<SpriteItem>(); }
+    TextItem& addText() { return next<TextItem>(); }
+    RectItem& addRect() { return next<RectItem>(); }
+    void add(SpriteItem item) { addSprite() = std::move(item); }
+    void add(TextItem item) { addText() = std::move(item); }
+    void add(RectItem item) { addRect() = std::move(item); }
+    // Takes back the item added last (a source that finds it has nothing to draw after all).
+    void dropLast() {
+        if (count_) --count_;
+    }
+    void clear() { count_ = 0; }
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
     // In submission order.
-    const std::vector<DrawItem>& items() const { return items_; }
-    // Indices into items() in drawing order: (layer, order, submission), back to front.
-    std::vector<size_t> drawOrder() const;
+    std::span<const DrawItem> items() const { return {items_.data(), count_}; }
+    // Indices into items() in drawing order: (layer, order, submission), back to front. Valid
+    // until the list changes.
+    const std::vector<size_t>& drawOrder() const;
 
 private:
+    template <class T> T& next();
+    template <class T> std::vector<T>& spares();
+
     std::vector<DrawItem> items_;
+    size_t count_ = 0;
+    // Items of one kind moved out of a slot that another kind took, kept for their storage.
+    std::vector<SpriteItem> spareSprites_;
+    std::vector<TextItem> spareTexts_;
+    std::vector<RectItem> spareRects_;
+    mutable std::vector<size_t> order_;
 };
 
 // Sources fill the frame's list when the renderer collects it (after the scene has settled, every
@@ -170,6 +191,8 @@ int addDrawSource(std::string name, int order, DrawSource source);
 void removeDrawSource(int id);
 // Runs every source, lowest order first, into a cleared list.
 void collect(DrawList& out);
+// The same into the list lastFrame() returns (the frame loop's drawing), keeping its storage.
+void collectFrame();
 
 // The list the renderer drew last (the dump reads its text items; tests read it).
 const DrawList& lastFrame();

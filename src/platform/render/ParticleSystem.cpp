@@ -222,8 +222,8 @@ void ParticleSystem::submit(render::DrawList& list) const {
         Color c = spec_.colorAt(t);
         c = {c.r * p.color.r, c.g * p.color.g, c.b * p.color.b, c.a * p.color.a};
         if (s <= 0 || c.a <= 0) continue;
-        render::SpriteItem it;
-        it.sprite = sd ? spec_.sprite.path : std::string();
+        render::SpriteItem& it = list.addSprite();
+        if (sd) it.sprite = spec_.sprite.path;
         it.space = place.space;
         it.transform = base * Affine::trs(p.pos, p.rot, {1, 1});
         it.size = {s, s * aspect};
@@ -234,7 +234,6 @@ void ParticleSystem::submit(render::DrawList& list) const {
         it.order = spec_.sortingOrder + sortingOrder + place.order;
         it.clip = place.clip;
         it.owner = obj.ref();
-        list.add(std::move(it));
     }
 }
 

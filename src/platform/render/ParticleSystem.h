@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Roles.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
@@ -97,6 +98,7 @@ public:
     int sortingOrder = 0;
 
     static void fields(Fields<ParticleSystem>& f);
+    uint32_t roles() const override { return role::kParticleSystem; }
 
     // Restarts the effect from its beginning (bursts again); clears particles alive.
     void play();

@@ -13,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/World.h"
 #include "platform/window/WindowBackend.h"
 
@@ -32,15 +33,20 @@ struct State {
 };
 State g;
 
-// The scene's own drawables, in hierarchy order so equal sorting keys keep it.
+// The scene's own drawables, in hierarchy order so equal sorting keys keep it. Inactive
+// branches are skipped whole; components are told apart by their role bits.
+void submitTree(const SceneObject& o, DrawList& list) {
+    if (!o.activeSelf() || o.isPrototype()) return;
+    for (auto& c : o.components()) {
+        const uint32_t r = c->roles();
+        if (r & role::kSpriteRenderer) static_cast<const SpriteRenderer*>(c.get())->submit(list);
+        else if (r & role::kParticleSystem) static_cast<const ParticleSystem*>(c.get())->submit(list);
+    }
+    for (const SceneObject* ch : o.children()) submitTree(*ch, list);
+}
+
 void submitScene(DrawList& list) {
-    world().forEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy() || o.isPrototype()) return;
-        for (auto& c : o.components()) {
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) s->submit(list);
-            else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) p->submit(list);
-        }
-    });
+    for (const SceneObject* r : world().roots()) submitTree(*r, list);
 }
 
 FrameView currentView() {
@@ -159,9 +165,7 @@ bool isHeadless() { return g.headless; }
 Renderer* activeRenderer() { return g.renderer.get(); }
 
 void renderFrame() {
-    DrawList list;
-    collect(list);
-    setLastFrame(std::move(list));
+    collectFrame();
     g.view = currentView();
     // Headless frames are only turned into pixels when someone asks for the picture.
     if (g.started && !g.headless && g.renderer && window::visible()) g.renderer->draw(lastFrame(), g.view);

@@ -45,7 +45,7 @@ void SpriteRenderer::submit(render::DrawList& list) const {
     if (sz.x <= 0 || sz.y <= 0) return;
     const SceneObject& obj = *gameObject();
     render::Placement place = render::placementOf(obj);
-    render::SpriteItem it;
+    render::SpriteItem& it = list.addSprite();
     it.sprite = sprite.path;
     it.space = place.space;
     it.transform = place.toSpace * obj.worldMatrix();
@@ -58,7 +58,6 @@ void SpriteRenderer::submit(render::DrawList& list) const {
     it.order = sortingOrder + place.order;
     it.clip = place.clip;
     it.owner = obj.ref();
-    list.add(std::move(it));
 }
 
 SW_REGISTER_COMPONENT(SpriteRenderer);

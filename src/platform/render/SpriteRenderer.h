@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/scene/Roles.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/AssetRef.h"
@@ -24,6 +25,7 @@ public:
     Vec2 size{0, 0};
 
     static void fields(Fields<SpriteRenderer>& f);
+    uint32_t roles() const override { return role::kSpriteRenderer; }
 
     // The size drawn, world units (0, 0 when the sprite is missing).
     Vec2 drawSize() const;

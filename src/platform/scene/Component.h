@@ -1,5 +1,6 @@
 // Base of every behaviour attached to a scene object, with its life-cycle steps.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -28,6 +29,9 @@ public:
     bool isLive() const { return live_; }
 
     template <class T> T* getComponent() const;
+
+    // Role bits (platform/scene/Roles.h) that per-frame walks find it by; 0 for most components.
+    virtual uint32_t roles() const { return 0; }
 
     // Timed sequences owned by this component: stop when it goes or its object is deactivated.
     RoutineId startRoutine(Routine routine);

@@ -70,6 +70,9 @@ public:
     template <class T> void getComponents(std::vector<T*>& out) const;
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first component (not being removed) with a role bit (Component::roles), as T: no type
+    // lookup, for the walks that run every frame. T must be the class that declares the role.
+    template <class T> T* withRole(uint32_t role) const;
     // Adds a component made elsewhere (the template loader); life-cycle as addComponent.
     Component* attach(std::unique_ptr<Component> c, const ComponentType* type);
 
@@ -121,6 +124,13 @@ T* SceneObject::getComponent() const {
     for (auto& c : components_)
         if (!c->dying_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::withRole(uint32_t role) const {
+    for (auto& c : components_)
+        if (!c->dying_ && (c->roles() & role)) return static_cast<T*>(c.get());
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/SceneObject.h"
@@ -16,9 +18,29 @@ void Canvas::fields(Fields<Canvas>& f) {
 }
 SW_REGISTER_COMPONENT(Canvas);
 
+namespace {
+std::vector<Canvas*>& canvases() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+uint64_t g_canvasSerial = 0;
+}  // namespace
+
+Canvas::Canvas() : serial_(++g_canvasSerial) {}
+
+void Canvas::onEnable() {
+    auto& v = canvases();
+    auto at = std::upper_bound(v.begin(), v.end(), this, [](const Canvas* a, const Canvas* b) { return a->serial_ < b->serial_; });
+    v.insert(at, this);
+}
+
+void Canvas::onDisable() { std::erase(canvases(), this); }
+
+const std::vector<Canvas*>& liveCanvases() { return canvases(); }
+
 bool Canvas::isRootCanvas() const {
     for (const SceneObject* o = gameObject() ? gameObject()->parent() : nullptr; o; o = o->parent())
-        if (o->getComponent<Canvas>()) return false;
+        if (o->withRole<Canvas>(role::kCanvas)) return false;
     return true;
 }
 
@@ -72,7 +94,7 @@ int Canvas::drawLayer() const {
 Canvas* rootCanvasOf(const SceneObject& obj) {
     Canvas* found = nullptr;
     for (const SceneObject* o = &obj; o; o = o->parent())
-        if (auto* c = o->getComponent<Canvas>()) found = c;
+        if (auto* c = o->withRole<Canvas>(role::kCanvas)) found = c;
     return found;
 }
 

@@ -11,10 +11,13 @@
 // hierarchy order holds: later siblings and children draw on top. A nested canvas draws as part of
 // its parent canvas unless it overrides the sorting.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
 
 namespace sw::ui {
@@ -33,6 +36,7 @@ public:
     ObjRef worldCamera;
 
     static void fields(Fields<Canvas>& f);
+    uint32_t roles() const override { return role::kCanvas; }
 
     void setRenderMode(RenderMode mode) { renderMode = mode; }
     // Binds a camera canvas to the scene object that carries the camera.
@@ -60,7 +64,22 @@ public:
     // Draw layer of its items (render::DrawList): overlay layers sit above every world layer.
     int drawLayer() const;
     bool drawsWithCamera() const { return renderMode == RenderMode::Camera && camera() != nullptr; }
+
+    Canvas();
+    // Creation order (ties between canvases drawn at the same place go to the older one).
+    uint64_t serial() const { return serial_; }
+
+protected:
+    // Live canvases are listed as they come and go, so the frame's walk searches no scene.
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    uint64_t serial_;
 };
+
+// The live canvases, in creation order.
+const std::vector<Canvas*>& liveCanvases();
 
 // The root canvas above (or on) an object, or none.
 Canvas* rootCanvasOf(const SceneObject& obj);

@@ -20,7 +20,7 @@ void CanvasGroup::setAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp
 GroupState groupStateOf(const SceneObject& obj) {
     GroupState s;
     for (const SceneObject* o = &obj; o; o = o->parent()) {
-        const CanvasGroup* g = o->getComponent<CanvasGroup>();
+        const CanvasGroup* g = o->withRole<CanvasGroup>(role::kCanvasGroup);
         if (!g || !g->enabled()) continue;
         s.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
         s.interactable = s.interactable && g->interactable;

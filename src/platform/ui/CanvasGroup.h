@@ -1,6 +1,7 @@
 // A fade group: its opacity multiplies everything below it; it can also switch off taps below it.
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Tween.h"
 
@@ -16,6 +17,7 @@ public:
     bool ignoreParentGroups = false;
 
     static void fields(Fields<CanvasGroup>& f);
+    uint32_t roles() const override { return role::kCanvasGroup; }
 
     // Opacity 0..1 applied to every control below (and on) its object; tween::alpha fades it.
     float alpha() const override { return alpha_; }

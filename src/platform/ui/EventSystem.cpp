@@ -121,7 +121,9 @@ bool pointerIsDown() { return st().down; }
 
 void processPointer(int phase, Vec2 screen) {
     State& s = st();
-    UiFrame frame = buildFrame();
+    // Kept between events for its storage; only the hit is used after the raycast.
+    static UiFrame frame;
+    buildFrame(frame);
     SceneObject* hit = raycast(frame, screen);
     s.data.delta = screen - s.last;
     s.last = screen;

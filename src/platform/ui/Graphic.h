@@ -7,6 +7,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Tween.h"
 
@@ -30,6 +31,8 @@ struct DrawContext {
 
 class Graphic : public Component, public IAlpha {
 public:
+    uint32_t roles() const override { return role::kGraphic; }
+
     Color color = Color::white();
     // Taps stop here (and go to the controls on this object and above it).
     bool raycastTarget = true;

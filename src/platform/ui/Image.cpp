@@ -49,7 +49,7 @@ void Image::draw(const DrawContext& ctx, render::DrawList& out) const {
     render::Rect r = drawRect();
     if (r.w <= 0 || r.h <= 0) return;
     if (type == ImageType::Filled && fillAmount() <= 0) return;
-    render::SpriteItem it;
+    render::SpriteItem& it = out.addSprite();
     it.sprite = spriteOverride ? spriteOverride.path : sprite.path;
     it.space = render::Space::Screen;
     if (preserveAspect && !it.sprite.empty()) {
@@ -69,7 +69,10 @@ void Image::draw(const DrawContext& ctx, render::DrawList& out) const {
         it.clip = ctx.clip;
         render::Rect own = screenBounds(it.transform, {0, 0, r.w, r.h});
         it.clip = it.clip ? intersectRects(*it.clip, own) : own;
-        if (it.clip->w <= 0 || it.clip->h <= 0) return;
+        if (it.clip->w <= 0 || it.clip->h <= 0) {
+            out.dropLast();
+            return;
+        }
         it.sprite = ctx.shape->sprite;
         it.transform = ctx.shape->toScreen * Affine{1, 0, 0, 1, ctx.shape->rect.x, ctx.shape->rect.y};
         it.size = {ctx.shape->rect.w, ctx.shape->rect.h};
@@ -92,7 +95,6 @@ void Image::draw(const DrawContext& ctx, render::DrawList& out) const {
         it.fill.origin = fillOrigin;
         it.fill.clockwise = fillClockwise;
     }
-    out.add(std::move(it));
 }
 
 }  // namespace sw::ui

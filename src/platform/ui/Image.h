@@ -11,6 +11,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic, public ILayoutElement {
 public:
+    uint32_t roles() const override { return Graphic::roles() | role::kImage; }
     // Art path ("Sprites/UI/Buttons/button_green"); none draws a plain rectangle of the colour.
     SpriteRef sprite;
     ImageType type = ImageType::Simple;

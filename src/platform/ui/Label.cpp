@@ -38,12 +38,15 @@ Vec2 Label::preferredSize() const {
     float wrapWidth = 0;
     if (wrap)
         if (const RectTransform* r = rectOf(gameObject())) wrapWidth = r->width();
-    render::TextStyle s = style();
-    std::string key = s.font + '\x1f' + std::to_string(s.size) + '\x1f' + std::to_string(s.lineSpacing) + '\x1f' +
-                      std::to_string(wrapWidth) + '\x1f' + text;
-    if (key != measuredKey_) {
-        measured_ = render::measureText(text, s, wrapWidth);
-        measuredKey_ = std::move(key);
+    const float size = fontSize > 0 ? fontSize : 1.0f;
+    Measured& m = measuredOf_;
+    if (m.text != text || m.font != font || m.size != size || m.lineSpacing != lineSpacing || m.wrapWidth != wrapWidth) {
+        measured_ = render::measureText(text, style(), wrapWidth);
+        m.text = text;
+        m.font = font;
+        m.size = size;
+        m.lineSpacing = lineSpacing;
+        m.wrapWidth = wrapWidth;
     }
     return measured_;
 }
@@ -54,7 +57,7 @@ void Label::draw(const DrawContext& ctx, render::DrawList& out) const {
     if (text.empty()) return;
     Color c = drawColor(ctx.alpha);
     if (c.a <= 0) return;
-    render::TextItem it;
+    render::TextItem& it = out.addText();
     it.text = text;
     it.space = render::Space::Screen;
     it.transform = ctx.toScreen;
@@ -74,7 +77,6 @@ void Label::draw(const DrawContext& ctx, render::DrawList& out) const {
     it.order = ctx.order;
     it.clip = ctx.clip;
     it.owner = gameObject() ? gameObject()->ref() : ObjRef();
-    out.add(std::move(it));
 }
 
 }  // namespace sw::ui

@@ -52,8 +52,13 @@ protected:
     Vec2 naturalSize() const override;
 
 private:
-    // The last measurement, for labels read every frame.
-    mutable std::string measuredKey_;
+    // The last measurement and what it was taken of, for labels read every frame: compared
+    // field by field, so an unchanged label builds no string.
+    struct Measured {
+        std::string text, font;
+        float size = -1, lineSpacing = 0, wrapWidth = 0;
+    };
+    mutable Measured measuredOf_;
     mutable Vec2 measured_;
 };
 

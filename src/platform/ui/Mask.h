@@ -1,6 +1,7 @@
 // Clips the controls below its object to its rectangle (drawing and taps alike).
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
 
 namespace sw::ui {
@@ -11,6 +12,7 @@ public:
     bool showMaskGraphic = true;
 
     static void fields(Fields<Mask>& f);
+    uint32_t roles() const override { return role::kMask; }
 };
 
 }  // namespace sw::ui

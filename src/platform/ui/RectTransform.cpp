@@ -17,7 +17,7 @@ void RectTransform::fields(Fields<RectTransform>& f) {
 }
 SW_REGISTER_COMPONENT(RectTransform);
 
-RectTransform* rectOf(const SceneObject* obj) { return obj ? obj->getComponent<RectTransform>() : nullptr; }
+RectTransform* rectOf(const SceneObject* obj) { return obj ? obj->withRole<RectTransform>(role::kRectTransform) : nullptr; }
 
 Vec2 rectSizeOf(const SceneObject* obj) {
     const RectTransform* r = rectOf(obj);

@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
 
 namespace sw::ui {
@@ -27,6 +28,7 @@ public:
 class RectTransform : public Component {
 public:
     static void fields(Fields<RectTransform>& f);
+    uint32_t roles() const override { return role::kRectTransform; }
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }

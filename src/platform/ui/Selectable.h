@@ -8,6 +8,7 @@
 #pragma once
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
@@ -34,6 +35,8 @@ public:
     SpriteRef disabledSprite;
     // Drawing scale while pressed; 1 turns the punch off.
     float pressedScale = 0.92f;
+
+    uint32_t roles() const override { return role::kSelectable; }
 
     template <class T>
     static void selectableFields(Fields<T>& f) {

@@ -24,7 +24,8 @@ std::optional<render::Rect> intersect(const std::optional<render::Rect>& a, cons
 
 Graphic* liveGraphic(const SceneObject& o) {
     for (auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) return g;
+        if (c->roles() & role::kGraphic)
+            if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) return g;
     return nullptr;
 }
 
@@ -38,9 +39,9 @@ struct Walker {
         n.obj = o;
         n.graphic = liveGraphic(*o);
         n.toScreen = toScreen;
-        if (const Selectable* s = o->getComponent<Selectable>(); s && s->enabled() && s->visualScale() != 1.0f)
+        if (const Selectable* s = o->withRole<Selectable>(role::kSelectable); s && s->enabled() && s->visualScale() != 1.0f)
             n.toScreen = n.toScreen * Affine{s->visualScale(), 0, 0, s->visualScale(), 0, 0};
-        if (const CanvasGroup* g = o->getComponent<CanvasGroup>(); g && g->enabled()) {
+        if (const CanvasGroup* g = o->withRole<CanvasGroup>(role::kCanvasGroup); g && g->enabled()) {
             if (g->ignoreParentGroups) group = {};
             group.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
             group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
@@ -51,19 +52,20 @@ struct Walker {
         n.layer = batch.layer;
         n.order = cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
         n.shape = shape;
-        if (const Mask* m = o->getComponent<Mask>(); m && m->enabled()) {
+        if (const Mask* m = o->withRole<Mask>(role::kMask); m && m->enabled()) {
             n.drawGraphic = m->showMaskGraphic;
             clip = intersect(clip, screenBounds(n.toScreen, localRectOf(o)));
-            if (const Image* img = dynamic_cast<const Image*>(n.graphic); img && img->sprite) {
-                shape = int(shapes.size());
-                shapes.push_back({img->sprite.path, n.toScreen, img->drawRect()});
-            }
+            if (n.graphic && (n.graphic->roles() & role::kImage))
+                if (const Image* img = static_cast<const Image*>(n.graphic); img->sprite) {
+                    shape = int(shapes.size());
+                    shapes.push_back({img->sprite.path, n.toScreen, img->drawRect()});
+                }
         }
         Affine childBase = n.toScreen;
         batch.nodes.push_back(n);
         for (SceneObject* ch : o->children()) {
             if (!ch->activeSelf() || ch->isBeingRemoved()) continue;
-            if (const Canvas* c = ch->getComponent<Canvas>(); c && c->enabled() && c->overrideSorting) continue;
+            if (const Canvas* c = ch->withRole<Canvas>(role::kCanvas); c && c->enabled() && c->overrideSorting) continue;
             if (const RectTransform* r = rectOf(ch)) r->ensurePlaced();
             Vec3 lp = ch->localPosition(), ls = ch->localScale();
             visit(ch, childBase * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), clip, group, shape);
@@ -98,32 +100,51 @@ const UiNode* UiFrame::find(const SceneObject* obj) const {
     return nullptr;
 }
 
-UiFrame buildFrame() {
-    UiFrame f;
-    std::vector<Canvas*> canvases;
-    world().findObjectsOfType<Canvas>(canvases);
+void buildFrame(UiFrame& f) {
+    // The batches and their node lists are kept from walk to walk (moved aside and taken back),
+    // so a steady frame reuses their storage.
+    for (UiBatch& b : f.batches) f.spare.push_back(std::move(b));
+    f.batches.clear();
+    f.shapes.clear();
     struct Root {
         Canvas* c;
-        size_t seq;
+        int layer, order;
     };
-    std::vector<Root> roots;
-    for (size_t i = 0; i < canvases.size(); ++i)
-        if (canvases[i]->isLive() && canvases[i]->isSortingRoot()) roots.push_back({canvases[i], i});
-    auto key = [](const Canvas* c) { return std::pair(c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0); };
-    std::stable_sort(roots.begin(), roots.end(), [&](const Root& a, const Root& b) { return key(a.c) < key(b.c); });
+    // Canvases come and go rarely; their roots are sorted again each walk, into kept storage.
+    static std::vector<Root> roots;
+    roots.clear();
+    for (Canvas* c : liveCanvases())
+        if (c->isLive() && c->isSortingRoot()) roots.push_back({c, c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0});
+    // Creation order breaks ties (the canvas list is in that order), so a plain sort keeps it.
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.c->serial() < b.c->serial();
+    });
     for (const Root& r : roots) {
         SceneObject* o = r.c->gameObject();
-        UiBatch b;
+        if (f.spare.empty()) {
+            f.batches.emplace_back();
+        } else {
+            f.batches.push_back(std::move(f.spare.back()));
+            f.spare.pop_back();
+        }
+        UiBatch& b = f.batches.back();
+        b.nodes.clear();
         b.canvas = r.c;
-        b.layer = r.c->drawLayer();
-        b.order = r.c->drawsWithCamera() ? r.c->sortingOrder : 0;
+        b.layer = r.layer;
+        b.order = r.order;
         Affine toScreen;
         screenMatrixOf(*o, toScreen);
         GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
         Walker w{b, f.shapes, r.c->drawsWithCamera()};
         w.visit(o, toScreen, std::nullopt, group, -1);
-        f.batches.push_back(std::move(b));
     }
+}
+
+UiFrame buildFrame() {
+    UiFrame f;
+    buildFrame(f);
     return f;
 }
 

@@ -38,10 +38,13 @@ struct UiBatch {
 struct UiFrame {
     std::vector<UiBatch> batches;        // back to front
     std::vector<MaskShape> shapes;
+    std::vector<UiBatch> spare;          // batches of earlier walks, kept for their storage
     const UiNode* find(const SceneObject* obj) const;
 };
 
 UiFrame buildFrame();
+// The same walk into a frame that keeps its storage from walk to walk (the per-frame walk).
+void buildFrame(UiFrame& into);
 // The topmost control under a screen point that takes taps, or none.
 SceneObject* raycast(const UiFrame& frame, Vec2 screen);
 

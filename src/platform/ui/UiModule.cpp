@@ -1,7 +1,7 @@
 // The user-interface module: the event system in the frame loop, the canvases' draw source and
 // the placement of sprites and particles that sit under a canvas.
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -44,7 +44,9 @@ UiEventSystem& eventSystem() {
 struct FrameCache {
     int64_t frame = -1;
     UiFrame walk;
-    std::unordered_map<uint32_t, const UiNode*> bySlot;
+    // The walk's node of each object, by its slot index; `filled` lists the entries to clear.
+    std::vector<const UiNode*> bySlot;
+    std::vector<uint32_t> filled;
 };
 FrameCache g_cache;
 int g_source = 0;
@@ -58,10 +60,16 @@ void UiEventSystem::shutdown() {
 
 const FrameCache& currentFrame() {
     if (g_cache.frame != Time::frameCount()) {
-        g_cache.walk = buildFrame();
-        g_cache.bySlot.clear();
+        buildFrame(g_cache.walk);
+        for (uint32_t i : g_cache.filled) g_cache.bySlot[i] = nullptr;
+        g_cache.filled.clear();
         for (const UiBatch& b : g_cache.walk.batches)
-            for (const UiNode& n : b.nodes) g_cache.bySlot[n.obj->slotId().index] = &n;
+            for (const UiNode& n : b.nodes) {
+                const uint32_t i = n.obj->slotId().index;
+                if (i >= g_cache.bySlot.size()) g_cache.bySlot.resize(size_t(i) + 1, nullptr);
+                g_cache.bySlot[i] = &n;
+                g_cache.filled.push_back(i);
+            }
         g_cache.frame = Time::frameCount();
     }
     return g_cache;
@@ -82,9 +90,10 @@ void submit(render::DrawList& out) {
 
 std::optional<render::Placement> place(const SceneObject& obj) {
     const FrameCache& c = currentFrame();
-    auto it = c.bySlot.find(obj.slotId().index);
-    if (it == c.bySlot.end() || it->second->obj != &obj) return std::nullopt;
-    const UiNode& n = *it->second;
+    const uint32_t i = obj.slotId().index;
+    const UiNode* found = i < c.bySlot.size() ? c.bySlot[i] : nullptr;
+    if (!found || found->obj != &obj) return std::nullopt;
+    const UiNode& n = *found;
     render::Placement p;
     p.space = render::Space::Screen;
     p.toSpace = n.toScreen * obj.worldMatrix().inverse();

@@ -1,0 +1,95 @@
+// A steady frame allocates nothing: the systems, the draw sources, the draw list and the canvas
+// walk keep their storage from frame to frame, and nothing per frame builds a string or searches
+// the scene. Counted with a replaced global operator new (this test is a binary of its own).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Label.h"
+
+namespace {
+std::atomic<long long> g_news{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+// The library's temporary buffers ask for the nothrow form; it must pair with the delete below.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sw {
+namespace {
+
+// World sprites (paths too long for a string's inline buffer), looping particles, a turning
+// object, and a canvas with a sliced image, a button and a label whose text changes.
+constexpr const char* kScene = R"({"name": "Scene", "children": [
+  {"name": "Main Camera", "components": [{"type": "Camera"}]},
+  {"name": "Target", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Targets/wood_01"}],
+   "children": [{"name": "Knife", "position": [0, 1.5, 0],
+                 "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Knives/knife_amethyst_blade"}]}]},
+  {"name": "Sparks", "components": [{"type": "ParticleSystem", "emitter": "Particles/ShowcaseSparkle"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [400, 300]},
+                                     {"type": "Image", "sprite": "Sprites/UI/Buttons/button_blue", "imageType": "Sliced"},
+                                     {"type": "CanvasGroup"}],
+     "children": [
+       {"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]},
+                                       {"type": "Image", "sprite": "Sprites/UI/Buttons/button_blue"}, {"type": "Button"}]},
+       {"name": "Score", "components": [{"type": "RectTransform", "sizeDelta": [300, 60]},
+                                        {"type": "Label", "text": "Score 0000000000000000", "fontSize": 40}]}]}]}]})";
+
+TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
+    engine::reset();
+    setPrefs(makeMemoryPrefs());
+    ASSERT_TRUE(render::start(true));
+    ui::install();
+    std::vector<std::string> errors;
+    buildTree(Json::parse(kScene), nullptr, false, "test", &errors);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    SceneObject* target = world().find("Scene/Target");
+    SceneObject* scoreObj = world().find("Scene/Canvas/Panel/Score");
+    ASSERT_TRUE(target && scoreObj);
+    ui::Label* score = scoreObj->getComponent<ui::Label>();
+    ASSERT_TRUE(score);
+    const char* texts[] = {"Score 0000000000000001", "Score 0000000000000002"};
+    auto step = [&](int i) {
+        // What a game does every frame: turn things and update a label.
+        target->setLocalRotation(float(i) * 2.0f);
+        score->text = texts[i % 2];
+        engine::frame(1.0f / 80.0f);
+    };
+    // Warm-up: caches fill, lists reach their steady size, the particles their steady count.
+    for (int i = 0; i < 1200; ++i) step(i);
+    ASSERT_FALSE(render::lastFrame().empty());
+    const long long before = g_news.load();
+    for (int i = 1200; i < 1600; ++i) step(i);
+    const long long news = g_news.load() - before;
+    EXPECT_EQ(news, 0) << "allocations in 400 steady frames";
+    render::stop();
+    ui::uninstall();
+    engine::reset();
+}
+
+}  // namespace
+}  // namespace sw
