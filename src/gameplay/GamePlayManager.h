@@ -118,6 +118,8 @@ public:
     // ShowEnd; with nobody listening the run goes on at once).
     Signal<> bossFightStarted;
     Signal<int> bossDefeated;
+    // The run end's settings button: the play scene's settings panel sits above the game and listens.
+    Signal<> settingsRequested;
 
     static void fields(Fields<GamePlayManager>& f);
 

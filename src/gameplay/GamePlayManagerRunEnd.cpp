@@ -273,7 +273,8 @@ void GamePlayManager::OpenShop() {
 
 void GamePlayManager::SettingClick() {
     buttonSound();
-    log::info("The play screen's settings panel does not listen to this button yet");
+    if (settingsRequested.listeners() == 0) log::warning("No settings panel in the scene");
+    settingsRequested.emit();
 }
 
 void GamePlayManager::OnClickShowPowerUp() {

@@ -1,5 +1,6 @@
 #include "home/SettingUI.h"
 
+#include "gameplay/GamePlayManager.h"
 #include "home/SettingSwitches.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -19,6 +20,13 @@ void SettingUI::onStart() {
         if (t) t->onValueChanged.removeAll();
     updateUI();
     settings::listenToSwitches(soundToggle.get(), vibrationToggle.get());
+    // The run end's settings button opens this panel.
+    if (GamePlayManager* game = GamePlayManager::instance.get()) {
+        Ref<SettingUI> self(this);
+        settingsRequested_ = game->settingsRequested.connect([self] {
+            if (SettingUI* panel = self.get()) panel->showUI();
+        });
+    }
 }
 
 void SettingUI::updateUI() { settings::showSwitches(soundToggle.get(), vibrationToggle.get()); }

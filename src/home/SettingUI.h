@@ -1,5 +1,6 @@
 // The settings panel of the play scene: sound and vibration only, wired once.
 #pragma once
+#include "platform/core/Signal.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Toggle.h"
@@ -32,6 +33,9 @@ public:
 protected:
     void onCreate() override;
     void onStart() override;
+
+private:
+    Signal<>::Connection settingsRequested_;
 };
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 // The play scene's settings panel: wired once before its first frame, shown by showUI.
 #include "HomeFixture.h"
+#include "gameplay/GamePlayManager.h"
 #include "home/SettingUI.h"
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
@@ -35,6 +36,17 @@ TEST_F(SettingUITest, ShowsTheSettingsOfItsStartAndWritesThemBack) {
 
     panel->hideUI();
     EXPECT_FALSE(panel->UIParent->activeSelf());
+}
+
+TEST_F(SettingUITest, TheRunEndsSettingsButtonOpensThePlayScenesPanel) {
+    open("GameScene");
+    sw::SettingUI* panel = sw::SettingUI::intance.get();
+    sw::GamePlayManager* game = sw::GamePlayManager::instance.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(panel->UIParent->activeSelf());
+    game->SettingClick();
+    EXPECT_TRUE(panel->UIParent->activeSelf());
 }
 
 TEST_F(SettingUITest, APanelOfALaterSceneTakesOverOnceTheFirstIsGone) {
