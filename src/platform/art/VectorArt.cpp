@@ -111,6 +111,8 @@ void rasterize(const json& input, SpriteData& out, double scale) {
         for (size_t i = 0; i < 4; ++i) {
             double v = number((*b)[i], index("border", i));
             if (v < 0) fail(index("border", i), "must not be negative");
+            // Checked before the conversion, which is undefined past an int.
+            if (v > kMaxCanvas) fail("border", "larger than the canvas");
             *f[i] = int(v);
         }
         if (sb.left + sb.right > int(size.x) || sb.top + sb.bottom > int(size.y)) fail("border", "larger than the canvas");

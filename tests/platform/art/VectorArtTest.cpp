@@ -113,6 +113,8 @@ TEST(VectorArt, BrokenDocumentsNameTheFaultyField) {
         {R"({"size": [8, 8], "layers": [{"type": "group", "layers": [{"type": "star", "center": [4, 4],
             "points": 5, "outer": 4}]}]})", "layers[0].layers[0].inner"},
         {R"({"size": [8, 8], "border": [6, 0, 6, 0], "layers": []})", "border"},
+        // Past an int: refused before it is converted.
+        {R"({"size": [8, 8], "border": [4.7e61, 0, 0, 0], "layers": []})", "border"},
     };
     for (const Case& c : cases) {
         SpriteData out;
