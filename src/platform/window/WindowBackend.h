@@ -21,8 +21,8 @@ struct OpenOptions {
     std::filesystem::path placementFile;
 };
 
-// Opens the window with a renderer, where the placement file says (see Placement.h) (accelerated when the driver has one, else software);
-// false (with an error line) when there is no display.
+// Opens the window with a renderer (accelerated when the driver has one, else software) where
+// the placement file says (see Placement.h); false (with an error line) when there is no display.
 bool open(const OpenOptions& opt);
 void close();
 SDL_Renderer* renderer();
