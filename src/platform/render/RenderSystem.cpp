@@ -182,6 +182,8 @@ void stop() {
     g.sceneLoaded = 0;
     stopPreloading();
     stopSpriteWorkers();
+    if (g.renderer && !g.headless)
+        log::info("sprites rasterised inside frames: " + std::to_string(g.renderer->spritesDrawnInFrame()));
     g.renderer.reset();
     if (g.software) SDL_DestroyRenderer(g.software);
     if (g.surface) SDL_FreeSurface(g.surface);
