@@ -6,7 +6,6 @@
 #include "framework/Timer.h"
 #include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
-#include "gameplay/RunSeams.h"
 #include "progression/EndChallengeDialog.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
