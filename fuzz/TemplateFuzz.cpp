@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "collection/ShopConfig.h"
+#include "gameplay/Registration.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
@@ -14,6 +15,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sw::log::setQuiet(true);
+    sw::gameplay::registerAll();
     return 0;
 }
 
