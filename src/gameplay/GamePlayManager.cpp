@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "profile/GameManager.h"
 #include "progression/PowerUpReview.h"
+#include "progression/RewardedVideoButton.h"
 
 namespace sw {
 
@@ -94,9 +95,15 @@ void GamePlayManager::onEnable() {
     Timer::Schedule(this, 0.1f, [self] {
         if (GamePlayManager* g = self.get()) g->subscribeRewardedVideo();
     });
+    buttonTakesRewards_ = RewardedVideoOffer::onButtonTakesRewards.connect([self] {
+        if (GamePlayManager* g = self.get()) g->letGoOfRewards();
+    });
 }
 
-void GamePlayManager::onDisable() { unsubscribeRewardedVideo(); }
+void GamePlayManager::onDisable() {
+    buttonTakesRewards_.reset();
+    unsubscribeRewardedVideo();
+}
 
 void GamePlayManager::onStart() { startGame(); }
 
@@ -119,7 +126,5 @@ void GamePlayManager::onDestroy() {
 GameMode GamePlayManager::mode() const { return JoinGameHelper::Instance()->Mode; }
 
 bool GamePlayManager::isBossStage() const { return totalStage > 0 && GameManager::Stage() % totalStage == 0; }
-
-// The fire button (and its keys) calls the throw command.
 
 }  // namespace sw

@@ -49,7 +49,9 @@ void registerAll() {
     SW_REGISTER_COMPONENT(Circle);
     SW_REGISTER_COMPONENT(Fire);
     SW_REGISTER_COMPONENT(GamePlayManager);
+    // The fire button (and its keys) calls the throw command; the play screen's settings button.
     SW_UI_ACTION(GamePlayManager, OnHitKnife);
+    SW_UI_ACTION(GamePlayManager, SettingClick);
     SW_REGISTER_COMPONENT(Gun);
     SW_REGISTER_COMPONENT(Knife);
     SW_REGISTER_COMPONENT(IconLayout);
