@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "collection/ShopConfig.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"

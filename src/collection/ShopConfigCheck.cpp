@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "collection/ShopConfig.h"
 #include "profile/SavedDocument.h"
 #include "platform/core/Assets.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <future>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioDevice.h"
