@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+#include "gameplay/Registration.h"
 #include "gameplay/ThrowBot.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -47,6 +48,7 @@ void startHeadless() {
     opt.headless = true;
     opt.seeded = true;
     opt.seed = 1;
+    sw::gameplay::registerAll();
     if (!sw::modules::startAll(opt)) std::abort();
     sw::scenes::loadIndex();
 }

@@ -7,7 +7,6 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PhysicsLink.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Modules.h"
 
@@ -196,7 +195,7 @@ void Physics2D::forgetCollider(Collider2D& c) {
 }
 
 // The game binary starts physics with the other platform modules; tests get it on first use.
-static const bool registered [[maybe_unused]] = [] {
+void physics::backend::addModule() {
     modules::add({"physics", 20,
                   [](const LaunchOptions&) {
                       be().settingsLoaded = true;
@@ -214,8 +213,6 @@ static const bool registered [[maybe_unused]] = [] {
         Matrix unused;
         return doc && parseSettings(*doc, path, errors, unused);
     });
-    return true;
-}();
-const bool physics::link::physics2D = true;
+}
 
 }  // namespace sw
