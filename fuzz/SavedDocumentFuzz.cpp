@@ -5,6 +5,7 @@
 #include <string>
 
 #include "collection/ShopConfig.h"
+#include "gameplay/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 #include "progression/ChallengeConfigs.h"
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sw::log::setQuiet(true);
+    sw::gameplay::registerAll();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "collection/ShopConfig.h"
+#include "gameplay/Registration.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
@@ -16,6 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sw::log::setQuiet(true);
+    sw::gameplay::registerAll();
     return 0;
 }
 

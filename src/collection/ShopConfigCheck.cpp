@@ -95,7 +95,4 @@ bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) 
     return errors.size() == before;
 }
 
-namespace {
-const bool registered [[maybe_unused]] = (assetcheck::add("Configs/ShopConfig", checkShopConfig), true);
-}  // namespace
 }  // namespace sw

@@ -405,6 +405,6 @@ bool declare(const char* name) {
 
 }  // namespace sw
 
-// In the component's .cpp: makes the class available to templates and scenes by its name.
-#define SW_REGISTER_COMPONENT(Type) \
-    static const bool sw_registered_##Type [[maybe_unused]] = ::sw::registry::declare<Type>(#Type)
+// Makes the class available to templates and scenes by its name; called from its library's
+// registerAll (a library's Registration.cpp), before any scene loads.
+#define SW_REGISTER_COMPONENT(Type) ::sw::registry::declare<Type>(#Type)

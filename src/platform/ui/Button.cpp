@@ -28,7 +28,6 @@ void Button::fields(Fields<Button>& f) {
     selectableFields(f);
     f.add("onClick", &Button::clickActions).add("fireOnPress", &Button::fireOnPress).add("keys", &Button::keys);
 }
-SW_REGISTER_COMPONENT(Button);
 
 void Button::onCreate() {
     const std::string where = gameObject() ? gameObject()->path() : std::string("?");

@@ -21,8 +21,8 @@ public:
     int clicks = 0;
     void Count() { ++clicks; }
 };
-SW_REGISTER_COMPONENT(ClickCounter);
-SW_UI_ACTION(ClickCounter, Count);
+[[maybe_unused]] const bool kClickCounterDeclared = SW_REGISTER_COMPONENT(ClickCounter);
+[[maybe_unused]] const bool kClickCounterCountOffered = SW_UI_ACTION(ClickCounter, Count);
 
 const char* kButton = R"({"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [240, 104]},
     {"type": "Image", "sprite": "Sprites/UI/Buttons/button_green"}, {"type": "Button"}],
