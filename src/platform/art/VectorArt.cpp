@@ -78,7 +78,7 @@ json resolveExtends(const json& doc, int depth) {
     return merged;
 }
 
-void rasterize(const json& input, SpriteData& out, double scale) {
+void rasterize(const json& input, SpriteData& out, double scale, std::string* fallback) {
     if (!input.is_object()) fail("document", "expected a JSON object");
     json doc = resolveExtends(input, 0);
     Context ctx;
@@ -123,6 +123,8 @@ void rasterize(const json& input, SpriteData& out, double scale) {
     const json* layers = member(doc, "layers");
     if (!layers || !layers->is_array()) fail("layers", "missing (a list of layers)");
 
+    Context::PatternBudget patterns{kMaxPatternPixels * ctx.scale * ctx.scale, {}};
+    ctx.patterns = &patterns;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
     cairo_t* cr = cairo_create(surf);
     cairo_scale(cr, ctx.scale, ctx.scale);
@@ -155,13 +157,15 @@ void rasterize(const json& input, SpriteData& out, double scale) {
     }
     cairo_surface_destroy(surf);
     out = std::move(data);
+    if (fallback) *fallback = patterns.overrun;
 }
 
 }  // namespace
 
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale) {
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale,
+                     std::string* fallback) {
     try {
-        rasterize(doc, out, scale);
+        rasterize(doc, out, scale, fallback);
         return true;
     } catch (const BadField& bad) {
         error = bad.message;
@@ -187,10 +191,13 @@ const SpriteData* loadSprite(const std::string& path, float scale) {
     json doc;
     std::string error;
     auto sprite = std::make_unique<SpriteData>();
-    if (!readJson(file, doc, error) || !rasterizeSprite(doc, *sprite, error, scale)) {
+    std::string fallback;
+    if (!readJson(file, doc, error) || !rasterizeSprite(doc, *sprite, error, scale, &fallback)) {
         // A broken sprite is reported once, by its plain copy.
         if (scale == 1.0f) log::error("sprite \"" + path + "\" (" + file.string() + "): " + error);
         sprite.reset();
+    } else if (scale == 1.0f && !fallback.empty()) {
+        log::error("sprite \"" + path + "\" (" + file.string() + "): " + fallback);
     }
     const SpriteData* result = sprite.get();
     cache().emplace(key, std::move(sprite));

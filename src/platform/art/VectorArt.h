@@ -44,8 +44,11 @@ struct SpriteData {
 // Draws one sprite document into out. On bad data returns false and names the field in error
 // (for example "layers[2].radius: expected a number"); out is then left empty. With a scale the
 // picture is drawn that many times larger (image, pixels per unit, border and effects alike), for
-// drawing crisp when the sprite is shown magnified.
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale = 1.0f);
+// drawing crisp when the sprite is shown magnified. Where a part could only be drawn in a simpler
+// form (wood grain and noise past their sampling budget become flat), it still returns true and
+// names the first such field in *fallback.
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale = 1.0f,
+                     std::string* fallback = nullptr);
 
 // The cached sprite at an asset path under the asset root (assets::root(): "Sprites/Targets/wood_01"
 // reads <root>/Sprites/Targets/wood_01.json), rasterised on first use. A missing or broken file logs
