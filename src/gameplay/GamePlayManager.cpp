@@ -6,7 +6,6 @@
 #include "framework/Timer.h"
 #include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
-#include "gameplay/RunSeams.h"
 #include "progression/EndChallengeDialog.h"
 #include "gameplay/StageCounter.h"
 #include "platform/core/Device.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "profile/GameManager.h"
 #include "progression/PowerUpReview.h"
+#include "progression/RewardedVideoButton.h"
 
 namespace sw {
 
@@ -95,9 +95,15 @@ void GamePlayManager::onEnable() {
     Timer::Schedule(this, 0.1f, [self] {
         if (GamePlayManager* g = self.get()) g->subscribeRewardedVideo();
     });
+    buttonTakesRewards_ = RewardedVideoOffer::onButtonTakesRewards.connect([self] {
+        if (GamePlayManager* g = self.get()) g->letGoOfRewards();
+    });
 }
 
-void GamePlayManager::onDisable() { unsubscribeRewardedVideo(); }
+void GamePlayManager::onDisable() {
+    buttonTakesRewards_.reset();
+    unsubscribeRewardedVideo();
+}
 
 void GamePlayManager::onStart() { startGame(); }
 
@@ -124,5 +130,7 @@ bool GamePlayManager::isBossStage() const { return totalStage > 0 && GameManager
 SW_REGISTER_COMPONENT(GamePlayManager);
 // The fire button (and its keys) calls the throw command.
 SW_UI_ACTION(GamePlayManager, OnHitKnife);
+// The play screen's settings button.
+SW_UI_ACTION(GamePlayManager, SettingClick);
 
 }  // namespace sw

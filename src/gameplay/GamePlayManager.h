@@ -190,6 +190,8 @@ public:
     GameMode mode() const;
     // The stage currently played is a boss stage.
     bool isBossStage() const;
+    // The run's rewarded handler is subscribed (the continue by video can still pay out).
+    bool listensToRewards() const { return rewardedSub_ != 0; }
 
 protected:
     void onCreate() override;
@@ -206,6 +208,8 @@ private:
     void playOneOf(const std::vector<ClipRef>& clips);
     void subscribeRewardedVideo();
     void unsubscribeRewardedVideo();
+    // A screen's video button took the rewards: a video watched from now on is not the run's.
+    void letGoOfRewards();
     // Opens the power-up banner for `kind`; `then` runs when it has shown (at once without one).
     void showPowerUpBanner(PowerUpType kind, std::function<void()> then);
 
@@ -213,6 +217,10 @@ private:
     const ads::RewardedVideo* subscribedVideo_ = nullptr;
     ads::Event<ads::Reward>::Subscription rewardedSub_ = 0;
     ads::Event<ads::EventArgs>::Subscription closedSub_ = 0;
+    // A video button took the rewards (RewardedVideoOffer::onButtonTakesRewards); the run's
+    // rewarded handler stays off for this scene.
+    bool rewardsTaken_ = false;
+    Signal<>::Connection buttonTakesRewards_;
     // The game-over screen of this run end is up: shown, and saved, once.
     bool gameOverShown_ = false;
     // What the pending continue is, for the counts.

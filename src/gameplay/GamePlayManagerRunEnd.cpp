@@ -225,15 +225,24 @@ void GamePlayManager::showGameOverPopup() {
 
 void GamePlayManager::subscribeRewardedVideo() {
     AdsController* ads = AdsController::instance.get();
-    if (!ads || !ads->rewardBasedVideo || rewardedSub_) return;
+    if (!ads || !ads->rewardBasedVideo || subscribedVideo_) return;
     Ref<GamePlayManager> self(this);
     subscribedVideo_ = ads->rewardBasedVideo;
-    rewardedSub_ = ads->rewardBasedVideo->OnAdRewarded.subscribe([self](ads::RewardedVideo& s, const ads::Reward& a) {
-        if (GamePlayManager* g = self.get()) g->HandleRewardBasedVideoRewarded(s, a);
-    });
+    if (!rewardsTaken_)
+        rewardedSub_ = ads->rewardBasedVideo->OnAdRewarded.subscribe([self](ads::RewardedVideo& s, const ads::Reward& a) {
+            if (GamePlayManager* g = self.get()) g->HandleRewardBasedVideoRewarded(s, a);
+        });
     closedSub_ = ads->rewardBasedVideo->OnAdClosed.subscribe([self](ads::RewardedVideo& s, const ads::EventArgs& a) {
         if (GamePlayManager* g = self.get()) g->HandleRewardBasedVideoClosed(s, a);
     });
+}
+
+void GamePlayManager::letGoOfRewards() {
+    rewardsTaken_ = true;
+    AdsController* ads = AdsController::instance.get();
+    if (rewardedSub_ && ads && ads->rewardBasedVideo && ads->rewardBasedVideo == subscribedVideo_)
+        ads->rewardBasedVideo->OnAdRewarded.unsubscribe(rewardedSub_);
+    rewardedSub_ = 0;
 }
 
 void GamePlayManager::unsubscribeRewardedVideo() {

@@ -1,12 +1,15 @@
 // The stages of a run: set-up, the target of each stage, the next stage, bosses and the end of a cycle.
 #include "gameplay/GamePlayManager.h"
 
+#include <functional>
+
+#include "collection/KnifeShop.h"
 #include "collection/ShopConfig.h"
+#include "collection/UnlockKnifeDialog.h"
 #include "gameplay/Circle.h"
 #include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
 #include "gameplay/KnifeCounter.h"
-#include "gameplay/RunSeams.h"
 #include "framework/GUIManager.h"
 #include "progression/EndChallengeDialog.h"
 #include "gameplay/Sfx.h"
@@ -220,25 +223,34 @@ Routine GamePlayManager::OnBossFightStart() {
     setupGame();
 }
 
+namespace {
+// The unlock dialog shows only for a still-locked knife of that kind and name; it opens before the
+// unlock, which it would otherwise not find locked, and runs `completion` when it closes.
+void openUnlockDialog(ShopType type, const std::string& name, std::function<void()> completion) {
+    if (GUIManager* gui = GUIManager::Instance())
+        gui->ShowDialog<UnlockKnifeDialog>("GUIs/Dialogs/Shop/UnlockKnifeDialog", UnlockKnifeType{type, name},
+                                           std::move(completion));
+}
+}  // namespace
+
 void GamePlayManager::OnBossFightEnd() {
     Ref<GamePlayManager> self(this);
+    // Without a collection screen in the scene nothing is unlocked and the reward step runs at once.
+    KnifeShop* shop = KnifeShop::intance.get();
     if (mode() == GameMode::Challenge) {
         log::error("END CHALLENGE");
         const ChallengeConfig* chall = ChallengeConfigs::Instance().challengeSelected;
         const std::string name = chall ? chall->name : std::string();
-        if (RunSeams::openUnlockKnifeDialog)
-            RunSeams::openUnlockKnifeDialog(ShopType::CHALL, name, [self] {
-                if (GamePlayManager* g = self.get()) g->ShowChallDefeated();
-            });
-        // The dialog looks for a locked knife, so it opens before the unlock.
-        if (RunSeams::unlockChallKnife && RunSeams::unlockChallKnife(name)) return;
+        openUnlockDialog(ShopType::CHALL, name, [self] {
+            if (GamePlayManager* g = self.get()) g->ShowChallDefeated();
+        });
+        if (shop && shop->UnlockChallKnife(name)) return;
         ShowChallDefeated();
     } else {
-        if (RunSeams::openUnlockKnifeDialog)
-            RunSeams::openUnlockKnifeDialog(ShopType::BOSS, bossName, [self] {
-                if (GamePlayManager* g = self.get()) g->ShowBossDefeated();
-            });
-        if (RunSeams::unlockBossKnife && RunSeams::unlockBossKnife(bossName)) return;
+        openUnlockDialog(ShopType::BOSS, bossName, [self] {
+            if (GamePlayManager* g = self.get()) g->ShowBossDefeated();
+        });
+        if (shop && shop->UnlockBossKnife(bossName)) return;
         ShowBossDefeated();
     }
 }

@@ -294,11 +294,11 @@ void ThrowBot::meetRunEnd() {
         log::warning("The bot could not press restart; the run starts again without it");
         scenes::load("GameScene");
     }
+    // The new run is counted when its controller appears.
     restarting_ = true;
     screenSince_ = -1;
     lastStage_ = 0;
     tracked_ = nullptr;
-    ++tally_.runs;
 }
 
 void ThrowBot::press() {

@@ -66,8 +66,9 @@ void GameOverDialogs::OnRandomBtn() {
         g->OpenShop();
         return;
     }
-    // The collection's video button grants the apples; until it exists the press does nothing.
-    if (!rewardedVideoButton) log::info("No rewarded-video button on the game-over screen");
+    // The video button paces the videos and grants the apples; a screen without one does nothing.
+    if (RewardedVideoButton* button = rewardedVideoButton.get()) button->OnClick();
+    else log::info("No rewarded-video button on the game-over screen");
 }
 
 void GameOverDialogs::OnRestartBtn() {

@@ -7,6 +7,7 @@
 
 #include "framework/BaseDialog.h"
 #include "platform/scene/Routine.h"
+#include "progression/RewardedVideoButton.h"
 
 namespace sw {
 
@@ -26,8 +27,8 @@ public:
     bool isProcessing = false;
     // Whether the app had the focus at its last change.
     bool isFocus = false;
-    // The collection's rewarded-video button behind randomBtn; none until the collection offers one.
-    ObjRef rewardedVideoButton;
+    // The video button behind randomBtn: it shows the video and grants the apples.
+    Ref<RewardedVideoButton> rewardedVideoButton;
 
     template <class F>
     static void fields(F& f) {

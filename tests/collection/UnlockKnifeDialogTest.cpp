@@ -2,12 +2,10 @@
 // game scene: shown only for a knife still to earn, equip or close, the callback once.
 #include "CollectionScene.h"
 
-#include "gameplay/KnifeUnlocks.h"
 #include "collection/UnlockKnifeDialog.h"
 #include "framework/GUIManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Knife.h"
-#include "gameplay/RunSeams.h"
 #include "platform/render/SpriteRenderer.h"
 
 using swtest::CollectionScene;
@@ -17,15 +15,8 @@ namespace {
 
 struct UnlockKnifeDialogTest : CollectionScene {
     void SetUp() override {
-        sw::gameplay::installKnifeUnlocks();
         open("GameScene");
         ASSERT_TRUE(sw::GamePlayManager::instance);
-    }
-    void TearDown() override {
-        sw::RunSeams::openUnlockKnifeDialog = nullptr;
-        sw::RunSeams::unlockBossKnife = nullptr;
-        sw::RunSeams::unlockChallKnife = nullptr;
-        CollectionScene::TearDown();
     }
     static sw::UnlockKnifeDialog* dialog() { return sw::world().findObjectOfType<sw::UnlockKnifeDialog>(true); }
     // The boss fight against `boss` ends as the run ends it.

@@ -1,5 +1,6 @@
 // The mode and level data of a run: challenge levels built from the catalogue and played to the end.
 #include "GameSceneFixture.h"
+#include "collection/UnlockKnifeDialog.h"
 #include "framework/GUIManager.h"
 #include "progression/EndChallengeDialog.h"
 #include "gameplay/StageCounter.h"
@@ -100,11 +101,20 @@ TEST_F(ChallengeRun, ALevelUsesItsCircleForEveryStageButTheLastThenItsBoss) {
     EXPECT_EQ(knives, (std::vector<int>{3, 4, 5})) << "each stage takes its own description";
     EXPECT_EQ(gpm()->lblStage->text, "") << "a challenge boss has no name on the label";
 
-    // The last stage: the stage stays, the level is over and its screen comes with the level.
+    // The last stage: the stage stays, the level is over; the challenge's knife, still to earn,
+    // is shown first, and the level-cleared screen comes when that dialog closes.
     gpm()->NextLevel();
     EXPECT_EQ(GameManager::Stage(), 3);
     EXPECT_TRUE(logs.contains(log::Level::Error, "END CHALLENGE"));
     auto& cache = GUIManager::Instance()->dictTempDialog;
+    EXPECT_EQ(cache.count("GUIs/Dialogs/Challenge/EndChallengeDialog"), 0u);
+    auto unlock = cache.find("GUIs/Dialogs/Shop/UnlockKnifeDialog");
+    ASSERT_NE(unlock, cache.end());
+    auto* earned = dynamic_cast<UnlockKnifeDialog*>(unlock->second.get());
+    ASSERT_NE(earned, nullptr);
+    EXPECT_EQ(earned->unlockType.shopType, ShopType::CHALL);
+    EXPECT_EQ(earned->unlockType.bossName, "Timber Trail");
+    earned->OnClickClose();
     auto it = cache.find("GUIs/Dialogs/Challenge/EndChallengeDialog");
     ASSERT_NE(it, cache.end()) << "the level-cleared screen opens by path";
     auto* cleared = dynamic_cast<EndChallengeDialog*>(it->second.get());

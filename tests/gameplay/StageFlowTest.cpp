@@ -2,7 +2,8 @@
 #include <set>
 
 #include "GameSceneFixture.h"
-#include "gameplay/RunSeams.h"
+#include "collection/ShopConfig.h"
+#include "collection/UnlockKnifeDialog.h"
 #include "gameplay/StageCounter.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
@@ -18,11 +19,7 @@ using swtest::GameScene;
 namespace {
 
 struct Stages : GameScene {
-    void TearDown() override {
-        RunSeams::openUnlockKnifeDialog = nullptr;
-        RunSeams::unlockBossKnife = nullptr;
-        GameScene::TearDown();
-    }
+    static UnlockKnifeDialog* unlockDialog() { return world().findObjectOfType<UnlockKnifeDialog>(true); }
     static Color iconColor(int i) { return gpm()->stageIcons[size_t(i)]->color; }
     static bool iconShown(int i) { return gpm()->stageIcons[size_t(i)]->gameObject()->activeSelf(); }
     // The target breaks: what the break-up calls 0.7 s after the last knife.
@@ -62,16 +59,6 @@ TEST_F(Stages, LabelsAndIconsAtStageFourAndAtTheBoss) {
 
 TEST_F(Stages, EveryFifthStageIsABossAfterAnIntroAndThenANewCycle) {
     GameManager::setStage(4);
-    std::vector<int> stageAtDialog;
-    std::function<void()> completion;
-    RunSeams::openUnlockKnifeDialog = [&](ShopType type, const std::string& name, std::function<void()> done) {
-        EXPECT_EQ(type, ShopType::BOSS);
-        EXPECT_EQ(name, gpm()->bossName);
-        stageAtDialog.push_back(GameManager::Stage());
-        completion = std::move(done);
-    };
-    RunSeams::unlockBossKnife = [](const std::string&) { return true; };
-
     clearStage();
     EXPECT_EQ(GameManager::Stage(), 5);
     // The intro: the boss is picked and named at once, and set up two seconds later.
@@ -91,12 +78,16 @@ TEST_F(Stages, EveryFifthStageIsABossAfterAnIntroAndThenANewCycle) {
     // Beaten: the stage moves on before the unlock dialog; the reward waits for the dialog.
     const int exp0 = PowerUpConfigs::Instance().expCurrent + 100 * PowerUpConfigs::Instance().level;
     clearStage();
-    EXPECT_EQ(stageAtDialog, std::vector<int>{6});
-    EXPECT_TRUE(bool(completion));
+    EXPECT_EQ(GameManager::Stage(), 6);
+    UnlockKnifeDialog* dialog = unlockDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->gameObject()->activeSelf()) << "the boss's knife is still to earn";
+    EXPECT_EQ(dialog->unlockType.shopType, ShopType::BOSS);
+    EXPECT_EQ(dialog->unlockType.bossName, gpm()->bossName);
     EXPECT_EQ(PowerUpConfigs::Instance().expCurrent + 100 * PowerUpConfigs::Instance().level, exp0);
     int shownWith = 0;
     auto screen = gpm()->bossDefeated.connect([&](int d) { shownWith = d; });
-    completion();
+    dialog->OnClickClose();
     const int base = bossExperience(r, 1);
     const int won = PowerUpConfigs::Instance().expCurrent + 100 * PowerUpConfigs::Instance().level - exp0;
     EXPECT_TRUE(won == base || won == 2 * base) << won;
@@ -111,12 +102,17 @@ TEST_F(Stages, EveryFifthStageIsABossAfterAnIntroAndThenANewCycle) {
     EXPECT_TRUE(iconShown(0));
 }
 
-TEST_F(Stages, WithoutTheLaterScreensTheRunGoesOnFromBossToTheNextCycle) {
+TEST_F(Stages, ABossWithNoKnifeLeftToEarnLeadsStraightToTheNextCycle) {
+    for (ShopData& page : ShopConfig::Instance().shopDatas)
+        if (page.type == ShopType::BOSS)
+            for (ShopItemConfig& knife : page.configs) knife.unLock = true;
     GameManager::setStage(5);
     gpm()->bossName = "Barrel";
     clearStage();
     EXPECT_EQ(GameManager::Stage(), 6);
-    ASSERT_NE(target(), nullptr) << "no unlock, no boss-defeated screen: the next cycle starts at once";
+    UnlockKnifeDialog* dialog = unlockDialog();
+    EXPECT_TRUE(!dialog || !dialog->gameObject()->activeSelf());
+    ASSERT_NE(target(), nullptr) << "no unlock and (in this build) no boss-defeated screen: the next cycle starts at once";
     EXPECT_EQ(gpm()->lblStage->text, "STAGE 6");
 }
 

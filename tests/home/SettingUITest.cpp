@@ -3,6 +3,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "home/SettingUI.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Automation.h"
 #include "profile/GameManager.h"
 
 using namespace sw;
@@ -38,15 +39,27 @@ TEST_F(SettingUITest, ShowsTheSettingsOfItsStartAndWritesThemBack) {
     EXPECT_FALSE(panel->UIParent->activeSelf());
 }
 
-TEST_F(SettingUITest, TheRunEndsSettingsButtonOpensThePlayScenesPanel) {
+TEST_F(SettingUITest, ThePlayScreensSettingsButtonOpensThePanelWithoutThrowing) {
     open("GameScene");
+    swtest::runFor(0.5);  // a knife in the hand
     sw::SettingUI* panel = sw::SettingUI::intance.get();
-    sw::GamePlayManager* game = sw::GamePlayManager::instance.get();
     ASSERT_NE(panel, nullptr);
-    ASSERT_NE(game, nullptr);
+    ASSERT_NE(sw::GamePlayManager::instance.get(), nullptr);
     ASSERT_FALSE(panel->UIParent->activeSelf());
-    game->SettingClick();
+    ASSERT_TRUE(sw::ui::tap("GameScene/Canvas/PlayLayout/Settings"));
+    swtest::runFor(0.6);
     EXPECT_TRUE(panel->UIParent->activeSelf());
+    EXPECT_EQ(starts("Sounds/knife_throw"), 0) << "the tap was the button's, not a throw";
+    EXPECT_EQ(GameManager::score(), 0);
+    // Taps on the panel do not reach the fire button under it either.
+    ASSERT_TRUE(sw::ui::tap("SettingUI/Panel/Card/Resume"));
+    swtest::runFor(0.6);
+    EXPECT_FALSE(panel->UIParent->activeSelf());
+    EXPECT_EQ(starts("Sounds/knife_throw"), 0);
+    // The fire button itself still throws.
+    ASSERT_TRUE(sw::ui::tap("GameScene/Canvas/FireButton"));
+    swtest::runFor(0.6);
+    EXPECT_EQ(starts("Sounds/knife_throw"), 1);
 }
 
 TEST_F(SettingUITest, APanelOfALaterSceneTakesOverOnceTheFirstIsGone) {

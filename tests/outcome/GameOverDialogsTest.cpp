@@ -1,15 +1,18 @@
 // The game-over screens placed in the real game scene: the ready-video check made once, the
-// buttons, the share on the desktop (clipboard, picture, toast, one at a time), and the challenge
-// screen's texts.
+// buttons, the free-apples video, the share on the desktop (clipboard, picture, toast, one at a
+// time), and the challenge screen's texts.
 #include <filesystem>
 
 #include "RunEndFixture.h"
+#include "collection/KnifeShop.h"
 #include "framework/Toast.h"
 #include "outcome/GameOverChallengeDialog.h"
 #include "outcome/GameOverDialogs.h"
 #include "platform/core/Device.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/DataDir.h"
+#include "platform/ui/RectTransform.h"
+#include "profile/CUtils.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ struct GameOverDialogsTest : RunEnd {
         ASSERT_TRUE(gameOverShown());
         ASSERT_FALSE(gpm()->IsAdAvailable());
         frames(1);
+    }
+    // The latest toast, on screen or waiting; empty without one.
+    static std::string toast() {
+        sw::Toast* t = sw::Toast::instance.get();
+        if (!t) return {};
+        if (!t->queue.empty()) return t->queue.back().msg;
+        sw::ui::Label* l = t->isShowing && t->messageTransform ? t->messageTransform->getComponent<sw::ui::Label>() : nullptr;
+        return l ? l->text : std::string();
     }
 };
 
@@ -56,11 +67,59 @@ TEST_F(GameOverDialogsTest, TheScreenSlidesInAndItsButtonsLeadOn) {
     EXPECT_EQ(started("Sounds/button_click"), clicks + 1);
     screen()->OnRandomBtn();  // no video ready: the knife shop instead
     EXPECT_EQ(started("Sounds/button_click"), clicks + 2);
+    ASSERT_TRUE(sw::KnifeShop::intance);
+    EXPECT_TRUE(sw::KnifeShop::intance->shopUIParent->activeInHierarchy());
     screen()->OnRestartBtn();
     frames(2);
     seconds(0.5f);
     EXPECT_EQ(sw::GameManager::Stage(), 1);
     EXPECT_FALSE(sw::GameManager::isGameOver);
+}
+
+TEST_F(GameOverDialogsTest, FreeApplesPaysTheGiftOnceAndTheRunStaysOver) {
+    // The run's own video continue first, so the run end after it goes straight to the screen.
+    clash();
+    seconds(1.1f);
+    gpm()->OnShowAds();
+    realSeconds(6.2);
+    ASSERT_FALSE(sw::GameManager::isGameOver);
+    seconds(1.6f);
+    ASSERT_TRUE(gpm()->IsAdAvailable());
+    EXPECT_TRUE(gpm()->listensToRewards()) << "until a video button subscribes";
+    clash();
+    seconds(1.3f);
+    ASSERT_TRUE(gameOverShown());
+    ASSERT_TRUE(gpm()->usedAdContinue);
+
+    sw::RewardedVideoButton* button = screen()->rewardedVideoButton.get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->subscribed());
+    EXPECT_FALSE(gpm()->listensToRewards()) << "the button took the rewards from the run";
+    EXPECT_TRUE(screen()->adsBtn->activeSelf());
+    ASSERT_GT(button->amount, 0);
+    EXPECT_EQ(button->appleText->text, "+" + std::to_string(button->amount));
+
+    const auto counts = sw::GamePlayManager::runEndCounts;
+    const int apples = sw::GameManager::Apple();
+    screen()->OnRandomBtn();
+    EXPECT_TRUE(ads().view().showing);
+    realSeconds(6.2);  // watched, paid out, closed
+    frames(3);
+    EXPECT_EQ(sw::GameManager::Apple(), apples + button->amount) << "the gift dialog's apples, once";
+    EXPECT_TRUE(sw::GameManager::isGameOver) << "the video was the button's, not the run's";
+    EXPECT_TRUE(gameOverShown());
+    EXPECT_FALSE(gpm()->fireBtn->activeSelf());
+    EXPECT_EQ(sw::GamePlayManager::runEndCounts.videoContinues, counts.videoContinues);
+    EXPECT_EQ(sw::GamePlayManager::runEndCounts.gameOverScreens, counts.gameOverScreens);
+
+    // The next video is loaded but the pacing holds it back.
+    seconds(1.6f);
+    ASSERT_TRUE(gpm()->IsAdAvailable());
+    screen()->OnRandomBtn();
+    frames(2);
+    EXPECT_FALSE(ads().view().showing);
+    EXPECT_EQ(toast().rfind("Please wait ", 0), 0u) << toast();
+    EXPECT_EQ(sw::GameManager::Apple(), apples + button->amount);
 }
 
 TEST_F(GameOverDialogsTest, ShareCopiesTheScoreSavesThePictureAndRunsOneAtATime) {

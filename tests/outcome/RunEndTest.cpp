@@ -5,6 +5,9 @@
 // run.
 #include "RunEndFixture.h"
 #include "gameplay/KnifeCounter.h"
+#include "gameplay/RunReport.h"
+#include "gameplay/ThrowBot.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -211,6 +214,29 @@ TEST_F(RunEnd, RestartStartsAFreshRunAndHomeLeavesTheGeneralFunctionBehind) {
     EXPECT_EQ(gpm(), nullptr);
     EXPECT_NE(sw::scenes::activeName(), "GameScene");
     EXPECT_FALSE(general) << "removed; the home scene brings its own";
+}
+
+TEST_F(NoFillRunEnd, TheBotRestartsFromTheGameOverScreenAndCountsTheRunsLikeTheReport) {
+    sw::ui::install();  // the bot taps restart like a player
+    sw::ThrowBot bot(sw::ThrowBot::Kind::Smart, 1);
+    sw::RunReport report(1, 0, 0);
+    sw::engine::addSystem(&report);
+    sw::engine::addSystem(&bot);
+    frames(1);
+    sw::Ref<sw::GamePlayManager> first = sw::GamePlayManager::instance;
+    clash();
+    seconds(1.1f);
+    ASSERT_TRUE(gameOverShown());
+    seconds(3.0f);  // the bot reads the screen, then presses restart
+    frames(3);
+    EXPECT_FALSE(first) << "a fresh game scene";
+    ASSERT_NE(gpm(), nullptr);
+    EXPECT_EQ(bot.tally().gameOverScreens, 1);
+    EXPECT_EQ(report.figures().restarts, 1);
+    EXPECT_EQ(report.figures().runs, 2);
+    EXPECT_EQ(bot.tally().runs, report.figures().runs) << bot.summary();
+    sw::engine::removeSystem(&bot);
+    sw::engine::removeSystem(&report);
 }
 
 TEST_F(RunEnd, AChallengeRunEndShowsItsScreenAndSavesNothing) {

@@ -15,6 +15,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Roles.h"
 #include "platform/scene/World.h"
+#include "platform/store/DataDir.h"
 #include "platform/window/WindowBackend.h"
 
 namespace sw::render {
@@ -128,6 +129,8 @@ bool start(bool headless) {
         wo.heightFraction = ds.windowHeightFraction;
         wo.vsync = ds.vsync;
         wo.aspect = kDesignWidth / kDesignHeight;
+        // Saves kept in memory keep no window place either.
+        if (!dataDir().empty()) wo.placementFile = dataDir() / "window.json";
         g.windowResized = window::resized().connect([](int w, int h, int pointW, int pointH) {
             setViewport(fitLetterbox(w, h));
             setWindowPointSize(pointW, pointH);

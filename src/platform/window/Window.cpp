@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/window/Placement.h"
 #include "platform/window/WindowBackend.h"
 
 namespace sw::window {
@@ -25,6 +27,17 @@ SDL_Renderer* g_renderer = nullptr;
 SDL_GameController* g_pad = nullptr;
 bool g_fullscreen = false;
 
+// The placement as the player leaves it, written a moment after it last changed (a drag sends
+// many moves) and when the window closes.
+std::filesystem::path g_placementFile;
+Placement g_placement;
+bool g_placementDirty = false;
+Uint64 g_placementChangedAt = 0;
+constexpr Uint64 kPlacementSaveDelayMs = 500;
+// A window manager may put its frame, not the window, where a new window asks to be: each run
+// would open a title bar lower than the last. The window's first move tells.
+bool g_settling = false;
+
 }  // namespace
 
 Signal<int, int, int, int>& resized() {
@@ -33,6 +46,64 @@ Signal<int, int, int, int>& resized() {
 }
 
 namespace {
+std::vector<Display> displays() {
+    std::vector<Display> list;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b{}, u{};
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+        list.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
+    }
+    return list;
+}
+
+Placement startingPlacement(const OpenOptions& opt, const PlacementRules& rules) {
+    std::optional<Placement> saved;
+    if (!opt.placementFile.empty()) {
+        std::string error;
+        saved = loadPlacement(opt.placementFile, error);
+        if (!error.empty())
+            log::warning("window: " + opt.placementFile.string() + ": " + error + "; opening at the default place");
+    }
+    return placeWindow(saved, displays(), rules);
+}
+
+void changePlacement(const Placement& p) {
+    if (p == g_placement) return;
+    g_placement = p;
+    g_placementDirty = true;
+    g_placementChangedAt = SDL_GetTicks64();
+}
+
+void savePlacementNow() {
+    if (!g_placementDirty || g_placementFile.empty()) return;
+    g_placementDirty = false;
+    std::string error;
+    if (!savePlacement(g_placementFile, g_placement, error)) log::warning("window: " + error);
+}
+
+void settle() {
+    if (!g_settling) return;
+    g_settling = false;
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(g_window, &x, &y);
+    const Rect& want = g_placement.rect;
+    if (SDL_GetWindowBordersSize(g_window, &top, &left, nullptr, nullptr) != 0 || (!top && !left)) return;
+    // Shifted by exactly its frame: SDL moves it back counting the frame now that it is known.
+    if (x == want.x + left && y == want.y + top) SDL_SetWindowPosition(g_window, want.x, want.y);
+}
+
+// The windowed rectangle is what comes back; a fullscreen, maximised or minimised window's size
+// is the desktop's, not the player's.
+void noteWindowRect() {
+    const Uint32 notWindowed = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if (g_fullscreen || (SDL_GetWindowFlags(g_window) & notWindowed)) return;
+    Placement p = g_placement;
+    SDL_GetWindowPosition(g_window, &p.rect.x, &p.rect.y);
+    SDL_GetWindowSize(g_window, &p.rect.w, &p.rect.h);
+    changePlacement(p);
+}
+
 void refit() {
     int w = 0, h = 0, pw = 0, ph = 0;
     outputSize(w, h);
@@ -102,20 +173,22 @@ bool open(const OpenOptions& opt) {
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::warning(std::string("no gamepad support: ") + SDL_GetError());
-    // Portrait at the design aspect, as tall as the display comfortably allows.
-    SDL_Rect usable{0, 0, 720, 1280};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
-    float frac = std::clamp(opt.heightFraction, 0.2f, 1.0f);
-    int h = std::max(320, int(float(usable.h) * frac));
-    int w = int(std::lround(float(h) * opt.aspect));
-    g_window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    PlacementRules rules;
+    rules.heightFraction = opt.heightFraction;
+    rules.aspect = opt.aspect;
+    const Placement start = startingPlacement(opt, rules);
+    const Rect& r = start.rect;
+    g_window = SDL_CreateWindow(opt.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g_window) {
         log::error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return false;
     }
-    SDL_SetWindowMinimumSize(g_window, 180, 320);
+    SDL_SetWindowMinimumSize(g_window, rules.minW, rules.minH);
+    g_placementFile = opt.placementFile;
+    g_placement = start;
+    g_placementDirty = false;
+    g_settling = !start.fullscreen;
     Uint32 vs = opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED | vs);
     if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
@@ -126,10 +199,14 @@ bool open(const OpenOptions& opt) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(g_renderer, &info);
-    log::info(std::string("window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
+    log::info("window " + std::to_string(r.w) + "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + "," +
+              std::to_string(r.y) + (start.fullscreen ? " (fullscreen)" : "") + ", renderer " +
               (info.name ? info.name : "?"));
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
     installDeviceBackend();
+    // Fullscreen on the display the windowed rectangle lies on, which it returns to on F11.
+    if (start.fullscreen) setFullscreen(true);
+    g_placementDirty = false;
     refit();
     return true;
 }
@@ -140,6 +217,7 @@ void close() {
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
     g_renderer = nullptr;
     if (g_window) {
+        savePlacementNow();
         SDL_DestroyWindow(g_window);
         device::setBackend({});
         device::setFocus(true);
@@ -147,6 +225,9 @@ void close() {
     }
     g_window = nullptr;
     g_fullscreen = false;
+    g_placementFile.clear();
+    g_placementDirty = false;
+    g_settling = false;
 }
 
 SDL_Renderer* renderer() { return g_renderer; }
@@ -164,6 +245,15 @@ void setFullscreen(bool on) {
         return;
     }
     g_fullscreen = on;
+    // Back to the windowed rectangle kept for it: not every desktop restores it by itself.
+    if (!on) {
+        const Rect& r = g_placement.rect;
+        SDL_SetWindowSize(g_window, r.w, r.h);
+        SDL_SetWindowPosition(g_window, r.x, r.y);
+    }
+    Placement p = g_placement;
+    p.fullscreen = on;
+    changePlacement(p);
     refit();
 }
 
@@ -182,9 +272,17 @@ void handle(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!g_fullscreen);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refit();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) device::setFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) device::setFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                refit();
+                noteWindowRect();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                settle();
+                noteWindowRect();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                device::setFocus(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                device::setFocus(false);
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -211,6 +309,7 @@ void pumpEvents() {
     while (!visible() && !device::runInBackground() && !device::quitRequested()) {
         if (SDL_WaitEventTimeout(&e, 250)) handle(e);
     }
+    if (g_placementDirty && SDL_GetTicks64() - g_placementChangedAt >= kPlacementSaveDelayMs) savePlacementNow();
 }
 
 bool visible() {

@@ -1,5 +1,6 @@
 // Inside the drawing module: opening the window, pumping its events, presenting frames.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Signal.h"
@@ -15,10 +16,13 @@ struct OpenOptions {
     float heightFraction = 0.85f;  // of the display's usable height
     float aspect = 720.0f / 1280.0f;  // width over height of the canvas the window shows
     bool vsync = false;
+    // Where the window's size, place and fullscreen state are kept between runs; empty: the
+    // window opens at the default place and remembers nothing.
+    std::filesystem::path placementFile;
 };
 
-// Opens the window with a renderer (accelerated when the driver has one, else software);
-// false (with an error line) when there is no display.
+// Opens the window with a renderer (accelerated when the driver has one, else software) where
+// the placement file says (see Placement.h); false (with an error line) when there is no display.
 bool open(const OpenOptions& opt);
 void close();
 SDL_Renderer* renderer();

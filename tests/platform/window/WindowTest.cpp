@@ -1,10 +1,13 @@
 // The desktop window (run under xvfb-run; skipped without a display): quit, fullscreen, resize
-// letterboxing, event hand-on and read-back of a presented frame.
+// letterboxing, event hand-on, read-back of a presented frame, its place kept between runs.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/core/Device.h"
@@ -14,6 +17,8 @@
 #include "platform/render/Viewport.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/World.h"
+#include "platform/store/DataDir.h"
+#include "platform/window/Placement.h"
 #include "platform/window/WindowBackend.h"
 
 using namespace sw;
@@ -187,6 +192,69 @@ TEST_F(WindowRun, TheDrawnFrameCanBeReadBack) {
     EXPECT_EQ(img.height, h);
     const uint8_t* centre = img.at(w / 2, h / 2);
     EXPECT_GT(centre[2], centre[1]);  // purple: more blue than green
+}
+
+TEST_F(WindowRun, TheNextRunOpensWhereThePlayerLeftTheWindow) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("spinwood-window-" + std::to_string(::getpid()));
+    const std::filesystem::path file = dir / "window.json";
+    std::filesystem::create_directories(dir);
+    // Reopened with a data directory, as the game runs.
+    auto reopen = [&] {
+        render::stop();
+        setDataDir(dir);
+        ASSERT_TRUE(render::start(false));
+    };
+    auto stepUntil = [&](auto done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            SDL_Delay(10);
+            step();
+        }
+    };
+    auto windowRect = [] {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window::sdlWindow(), &x, &y);
+        SDL_GetWindowSize(window::sdlWindow(), &w, &h);
+        return window::Rect{x, y, w, h};
+    };
+    reopen();
+    // As a player would: the window is up and placed before it is dragged.
+    for (int i = 0; i < 10; ++i) {
+        SDL_Delay(10);
+        step();
+    }
+    const window::Rect left{150, 60, 400, 720};
+    SDL_SetWindowSize(window::sdlWindow(), left.w, left.h);
+    SDL_SetWindowPosition(window::sdlWindow(), left.x, left.y);
+    stepUntil([&] { return windowRect() == left; });
+    ASSERT_EQ(windowRect(), left);
+    // Written a moment after the last change, while still running: a kill from here on keeps it.
+    stepUntil([&] { return std::filesystem::exists(file); });
+    std::string error;
+    EXPECT_EQ(window::loadPlacement(file, error), (window::Placement{left, false})) << error;
+
+    reopen();
+    EXPECT_EQ(windowRect(), left);
+    EXPECT_FALSE(window::fullscreen());
+
+    window::setFullscreen(true);
+    reopen();
+    EXPECT_TRUE(window::fullscreen()) << "written when the window closes";
+    window::setFullscreen(false);
+    stepUntil([&] { return windowRect() == left; });
+    EXPECT_EQ(windowRect(), left) << "out of fullscreen, back where it was";
+
+    // A damaged file: the default place, and the next change writes a sound one over it.
+    render::stop();
+    std::ofstream(file) << "{\"x\": 150, \"y\": 60, \"w\": 400, \"h\": 9e99";
+    reopen();
+    EXPECT_NE(windowRect(), left);
+    SDL_SetWindowSize(window::sdlWindow(), 300, 600);
+    stepUntil([&] { return window::loadPlacement(file, error).has_value(); });
+    EXPECT_EQ(window::loadPlacement(file, error)->rect.h, 600) << error;
+    render::stop();
+    setDataDir({});
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,0 @@
-#include "gameplay/RunSeams.h"
-
-namespace sw {
-
-std::function<void(ShopType, const std::string&, std::function<void()>)> RunSeams::openUnlockKnifeDialog;
-std::function<bool(const std::string&)> RunSeams::unlockBossKnife;
-std::function<bool(const std::string&)> RunSeams::unlockChallKnife;
-
-}  // namespace sw
