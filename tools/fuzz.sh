@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Long fuzz runs: builds the fuzz preset (clang + libFuzzer, ASan + UBSan) and runs each target for
 # SECONDS (default 600) over its seed corpus, in parallel, keeping what each finds under
-# build/fuzz/fuzz/corpus_<name>. Crashing inputs are written to build/fuzz/findings/.
-#   tools/fuzz.sh [SECONDS] [script|template|saved|vectorart ...]
+# build/fuzz/fuzz/corpus_<name>. Crashing inputs are written to build/fuzz/findings/. RUNS=N stops
+# each target after N inputs instead, if that comes first. Each target takes one core.
+#   [RUNS=N] tools/fuzz.sh [SECONDS] [script|template|saved|vectorart ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-600}
@@ -16,14 +17,14 @@ declare -A seeds=(
   [script]="fuzz/seeds/script"
   [template]="assets/Circles assets/Knives assets/Configs assets/GUIs assets/Scenes"
   [saved]="fuzz/seeds/saved"
-  [vectorart]="assets/Sprites"
+  [vectorart]="fuzz/seeds/vectorart assets/Sprites"
 )
 pids=()
 for t in "${TARGETS[@]}"; do
   corpus=build/fuzz/fuzz/corpus_$t
   mkdir -p "$corpus"
   # shellcheck disable=SC2086
-  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/fuzz_$t -max_total_time="$SECONDS_EACH" -max_len=65536 \
+  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/fuzz_$t -max_total_time="$SECONDS_EACH" -runs="${RUNS:--1}" -max_len=65536 \
     -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$t- \
     "$corpus" ${seeds[$t]} > build/fuzz/findings/$t.log 2>&1 &
   pids+=($!)
