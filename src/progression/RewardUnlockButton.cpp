@@ -17,13 +17,6 @@ void RewardUnlockButton::afterSubscribing() {
     if (RewardedVideoButton* other = rewardedVideoButton.get()) other->unsubscribeReward();
 }
 
-void RewardUnlockButton::onDisable() {
-    const bool took = subscribed();
-    RewardedVideoOffer::onDisable();
-    // Otherwise a gift video watched after leaving the video knives would pay nothing.
-    if (RewardedVideoButton* other = rewardedVideoButton.get(); took && other && other->isLive()) other->AddEvents();
-}
-
 void RewardUnlockButton::HandleRewardBasedVideoRewarded(ads::RewardedVideo&, const ads::Reward&) {
     // The screen may have gone with its scene while the video played.
     if (KnifeShop* shop = KnifeShop::intance.get()) shop->DoneWatchVideoUnlock();

@@ -18,8 +18,6 @@ public:
 
 protected:
     void onEnable() override { subscribeAfter(0.5f); }
-    // Hands the rewards back to that button while it is still on screen.
-    void onDisable() override;
     void afterSubscribing() override;
 };
 

@@ -1,6 +1,7 @@
 #include "progression/RewardedVideoButton.h"
 
 #include <string>
+#include <vector>
 
 #include "collection/KnifeShop.h"
 #include "framework/GUIManager.h"
@@ -30,6 +31,14 @@ int period() {
 void toast(const std::string& text) {
     if (Toast* t = Toast::instance.get()) t->ShowMessage(text, 1.5f);
 }
+// The buttons that subscribed, in order, the last one holding the rewards; frame thread only.
+std::vector<Ref<RewardedVideoOffer>>& holders() {
+    static std::vector<Ref<RewardedVideoOffer>> list;
+    return list;
+}
+void forget(const RewardedVideoOffer* button) {
+    std::erase_if(holders(), [button](const Ref<RewardedVideoOffer>& r) { return !r || r.get() == button; });
+}
 }  // namespace
 
 Signal<> RewardedVideoOffer::onButtonTakesRewards;
@@ -45,12 +54,23 @@ void RewardedVideoOffer::AddEvents() {
     ads::RewardedVideo* v = video();
     if (!v) return;
     unsubscribeReward();
+    forget(this);
+    for (const Ref<RewardedVideoOffer>& below : holders()) below->unsubscribeReward();
     Ref<RewardedVideoOffer> self(this);
     subscription_ = v->OnAdRewarded.subscribe([self](ads::RewardedVideo& sender, const ads::Reward& reward) {
         if (RewardedVideoOffer* b = self.get()) b->HandleRewardBasedVideoRewarded(sender, reward);
     });
+    holders().push_back(self);
     onButtonTakesRewards.emit();
     afterSubscribing();
+}
+
+void RewardedVideoOffer::onDisable() {
+    const bool held = subscribed();
+    unsubscribeReward();
+    forget(this);
+    if (!held || holders().empty()) return;
+    if (RewardedVideoOffer* below = holders().back().get(); below->isLive()) below->AddEvents();
 }
 
 void RewardedVideoOffer::unsubscribeReward() {

@@ -22,6 +22,8 @@ public:
     // Raised when a screen's video button takes the rewards for itself: the run's continue, which
     // listens, lets go of its own reward handler then.
     static Signal<> onButtonTakesRewards;
+    // Of the video buttons on screen, the one that subscribed last holds the rewards alone (a
+    // screen opened over another, the shop over the game-over screen): one video, one reward.
 
     void AddEvents();
     void OnClick();
@@ -34,7 +36,8 @@ public:
     bool subscribed() const { return subscription_ != 0; }
 
 protected:
-    void onDisable() override { unsubscribeReward(); }
+    // Lets go of the rewards; the button it took them from, if still on screen, takes them back.
+    void onDisable() override;
     // Subscribes `delay` seconds after the button is enabled, once the ads facade has started.
     void subscribeAfter(float delay);
     virtual void afterSubscribing() {}

@@ -122,6 +122,28 @@ TEST_F(GameOverDialogsTest, FreeApplesPaysTheGiftOnceAndTheRunStaysOver) {
     EXPECT_EQ(sw::GameManager::Apple(), apples + button->amount);
 }
 
+TEST_F(GameOverDialogsTest, TheShopOverTheScreenTakesTheRewardsAndGivesThemBack) {
+    clash();
+    seconds(1.1f);
+    gpm()->CancleAdsShow();
+    seconds(0.2f);
+    sw::RewardedVideoButton* screens = screen()->rewardedVideoButton.get();
+    ASSERT_TRUE(screens->subscribed());
+    screen()->OnClickShowShop();
+    seconds(0.2f);
+    auto* shops = sw::world().find("GameScene/Canvas/KnifeShop/ShopUI/FreeApples")->getComponent<sw::RewardedVideoButton>();
+    ASSERT_TRUE(shops->subscribed());
+    EXPECT_FALSE(screens->subscribed()) << "one video, one gift";
+    const int apples = sw::GameManager::Apple();
+    shops->OnClick();
+    realSeconds(6.2);
+    frames(3);
+    EXPECT_EQ(sw::GameManager::Apple(), apples + shops->amount);
+    sw::KnifeShop::intance->OnClickBack();
+    frames(2);
+    EXPECT_TRUE(screens->subscribed()) << "back on the game-over screen";
+}
+
 TEST_F(GameOverDialogsTest, ShareCopiesTheScoreSavesThePictureAndRunsOneAtATime) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sw_share_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);

@@ -4,6 +4,8 @@
 #include "../collection/CollectionScene.h"
 
 #include "platform/ads/DesktopAds.h"
+#include "platform/core/Clock.h"
+#include "services/GameConfig.h"
 #include "platform/ui/Automation.h"
 #include "profile/CUtils.h"
 #include "progression/RewardUnlockButton.h"
@@ -77,11 +79,55 @@ TEST_F(RewardButtons, TheGiftButtonOpensTheGiftDialogWithTheVideoApples) {
     EXPECT_EQ(sw::GameManager::Apple(), apples + freeApples()->amount) << "the gift dialog grants them";
 }
 
+TEST_F(RewardButtons, FlaggedForKnivesTheGiftButtonCountsAKnifeVideoInstead) {
+    start(sw::ads::Mode::Reward);
+    toPage(3);
+    tapKnife(3, 0);
+    runFor(0.7);
+    const int apples = sw::GameManager::Apple();
+    freeApples()->unlockKnife = true;
+    freeApples()->TrueCallback();
+    runFor(0.5);
+    EXPECT_EQ(cfg().item(3, 0)->value, 2);
+    EXPECT_EQ(sw::GameManager::Apple(), apples) << "no gift";
+    EXPECT_GT(sw::CUtils::GetActionTime("rewarded_video"), 0);
+}
+
 TEST_F(RewardButtons, NoVideoLoadedSaysSo) {
     start(sw::ads::Mode::NoFill);
     ASSERT_TRUE(sw::ui::tap(std::string(kScreen) + "/FreeApples"));
     runFor(0.1);
     EXPECT_EQ(toasts(), std::vector<std::string>{"Ad is not available now, please wait.."});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardButtons, WithinThePeriodTheToastSaysTheWholeSecondsLeft) {
+    start(sw::ads::Mode::Reward);
+    ASSERT_EQ(sw::GameConfig::instance->rewardedVideoPeriod, 30);
+    struct Case {
+        double ago;
+        std::string toast;
+    } cases[] = {
+        {12.7, "Please wait 17 seconds for the next ad"},  // 17.3 left, truncated
+        {29.5, "Please wait 0 seconds for the next ad"},
+        {0.2, "Please wait 29 seconds for the next ad"},
+    };
+    struct FakeClock {
+        FakeClock() { sw::clock::setFake(1'700'000'000.0, 0); }
+        ~FakeClock() { sw::clock::clearFake(); }
+    } fake;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ago);
+        sw::CUtils::SetActionTime("rewarded_video", sw::CUtils::GetCurrentTime() - c.ago);
+        freeApples()->OnClick();
+        runFor(0.05);
+        ASSERT_FALSE(toasts().empty());
+        EXPECT_EQ(toasts().back(), c.toast);
+        EXPECT_FALSE(sw::ads::desktopService()->view().showing);
+    }
 }
 
 }  // namespace

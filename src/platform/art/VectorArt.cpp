@@ -2,10 +2,21 @@
 #include "platform/art/VectorArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "platform/art/VectorArtDrawing.h"
 #include "platform/core/Assets.h"
@@ -18,23 +29,79 @@ namespace {
 using namespace art::drawing;
 using art::Rgba;
 
-std::mutex& cacheMutex() {
-    static std::mutex m;
-    return m;
-}
+// One cached drawing: filled in by whichever thread asked first, awaited by the others, so a
+// sprite being drawn on a worker holds up only the threads that need that sprite.
+struct Entry {
+    std::unique_ptr<SpriteData> data;  // null: the sprite does not load
+    bool ready = false;
+    size_t bytes = 0;  // pixels held for the background queue's budget
+};
 
-std::unordered_map<std::string, std::unique_ptr<SpriteData>>& cache() {
-    static std::unordered_map<std::string, std::unique_ptr<SpriteData>> c;
+struct Job {
+    std::string path;
+    float scale = 1;
+    bool urgent = false;
+};
+
+// Set while the workers are being stopped: a drawing in hand gives up at its next layer.
+std::atomic<bool> g_cancel{false};
+struct Cancelled {};
+
+struct Cache {
+    std::mutex m;
+    std::condition_variable done;
+    // Keys: the path (scale 1) or "path@scale". Entries are shared so a worker finishing one
+    // after clearSpriteCache writes into its own copy, not freed memory.
+    std::unordered_map<std::string, std::shared_ptr<Entry>> entries;
+    // Shapes by path as it stands, so the many per-frame size questions build no key.
+    std::unordered_map<std::string, std::shared_ptr<Entry>> shapes;
+    std::unordered_set<std::string> reported;
+    // Keys queued, and keys handed over by takeSprite (not drawn ahead again for the same taker).
+    std::unordered_set<std::string> queued, taken;
+    std::filesystem::path root;
+    // The background queue: drawn first in, first out by the workers.
+    std::deque<Job> jobs;
+    std::condition_variable work;
+    size_t queuedBytes = 0;  // pixels drawn ahead and not yet taken
+    int busy = 0;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+
+    ~Cache() { stopWorkers(); }
+
+    void stopWorkers() {
+        {
+            std::lock_guard lock(m);
+            stopping = true;
+            jobs.clear();
+            queued.clear();
+        }
+        g_cancel = true;
+        work.notify_all();
+        for (std::thread& t : workers) t.join();
+        workers.clear();
+        g_cancel = false;
+        std::lock_guard lock(m);
+        stopping = false;
+    }
+};
+
+Cache& cache() {
+    static Cache c;
     return c;
 }
 
 // The cache holds the sprites of one asset root; a change of root (tests, --assets) empties it.
-void forgetOtherRoot() {
-    static std::filesystem::path cachedRoot;
-    if (cachedRoot == assets::root()) return;
-    cachedRoot = assets::root();
-    cache().clear();
+void forgetOtherRoot(Cache& c) {
+    if (c.root == assets::root()) return;
+    c.root = assets::root();
+    c.entries.clear();
+    c.shapes.clear();
+    c.reported.clear();
+    c.taken.clear();
 }
+
+std::string keyFor(const std::string& path, float scale) { return path + "@" + std::to_string(scale); }
 
 bool readJson(const std::filesystem::path& file, json& out, std::string& error) {
     std::string content, why;
@@ -78,7 +145,10 @@ json resolveExtends(const json& doc, int depth) {
     return merged;
 }
 
-void rasterize(const json& input, SpriteData& out, double scale, std::string* fallback) {
+// With shapeOnly nothing is drawn: out describes the sprite at `scale` without its pixels, and only
+// the document's own fields are checked (a bad layer shows when the sprite is rasterised).
+void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly, bool cancellable,
+               std::string* fallback) {
     if (!input.is_object()) fail("document", "expected a JSON object");
     json doc = resolveExtends(input, 0);
     Context ctx;
@@ -123,13 +193,22 @@ void rasterize(const json& input, SpriteData& out, double scale, std::string* fa
     const json* layers = member(doc, "layers");
     if (!layers || !layers->is_array()) fail("layers", "missing (a list of layers)");
 
+    if (shapeOnly) {
+        data.image.width = ctx.width;
+        data.image.height = ctx.height;
+        out = std::move(data);
+        return;
+    }
     Context::PatternBudget patterns{kMaxPatternPixels * ctx.scale * ctx.scale, {}};
     ctx.patterns = &patterns;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
     cairo_t* cr = cairo_create(surf);
     cairo_scale(cr, ctx.scale, ctx.scale);
     try {
-        for (size_t i = 0; i < layers->size(); ++i) drawLayer(cr, (*layers)[i], index("layers", i), ctx, 0);
+        for (size_t i = 0; i < layers->size(); ++i) {
+            if (cancellable && g_cancel) throw Cancelled{};
+            drawLayer(cr, (*layers)[i], index("layers", i), ctx, 0);
+        }
     } catch (...) {
         cairo_destroy(cr);
         cairo_surface_destroy(surf);
@@ -160,12 +239,10 @@ void rasterize(const json& input, SpriteData& out, double scale, std::string* fa
     if (fallback) *fallback = patterns.overrun;
 }
 
-}  // namespace
-
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale,
-                     std::string* fallback) {
+bool drawSprite(const json& doc, SpriteData& out, std::string& error, float scale, bool shapeOnly,
+                bool cancellable = false, std::string* fallback = nullptr) {
     try {
-        rasterize(doc, out, scale, fallback);
+        rasterize(doc, out, scale, shapeOnly, cancellable, fallback);
         return true;
     } catch (const BadField& bad) {
         error = bad.message;
@@ -176,37 +253,160 @@ bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& er
     return false;
 }
 
-const SpriteData* loadSprite(const std::string& path) { return loadSprite(path, 1.0f); }
-
-const SpriteData* loadSprite(const std::string& path, float scale) {
-    std::lock_guard lock(cacheMutex());
-    forgetOtherRoot();
-    // The plain copy is looked up by its path as it stands, so a drawn frame builds no key.
-    if (scale == 1.0f)
-        if (auto it = cache().find(path); it != cache().end()) return it->second.get();
-    const std::string key = scale == 1.0f ? path : path + "@" + std::to_string(scale);
-    auto it = cache().find(key);
-    if (it != cache().end()) return it->second.get();
+// Reads and draws one sprite; null when it does not load, logged once per path.
+std::unique_ptr<SpriteData> make(Cache& c, const std::string& path, float scale, bool shapeOnly, bool cancellable) {
     std::filesystem::path file = assets::fileFor(path);
     json doc;
     std::string error;
     auto sprite = std::make_unique<SpriteData>();
     std::string fallback;
-    if (!readJson(file, doc, error) || !rasterizeSprite(doc, *sprite, error, scale, &fallback)) {
-        // A broken sprite is reported once, by its plain copy.
-        if (scale == 1.0f) log::error("sprite \"" + path + "\" (" + file.string() + "): " + error);
-        sprite.reset();
-    } else if (scale == 1.0f && !fallback.empty()) {
-        log::error("sprite \"" + path + "\" (" + file.string() + "): " + fallback);
-    }
-    const SpriteData* result = sprite.get();
-    cache().emplace(key, std::move(sprite));
-    return result;
+    bool drawn = readJson(file, doc, error) && drawSprite(doc, *sprite, error, scale, shapeOnly, cancellable, &fallback);
+    if (drawn && fallback.empty()) return sprite;
+    std::lock_guard lock(c.m);
+    if (c.reported.insert(path).second)
+        log::error("sprite \"" + path + "\" (" + file.string() + "): " + (drawn ? fallback : error));
+    return drawn ? std::move(sprite) : nullptr;
 }
 
+// The cached sprite under `key`, made on this thread unless another is making it (then awaited).
+// A worker's drawing may be cancelled: it is then forgotten, to be drawn afresh when asked for.
+const SpriteData* cached(const std::string& key, const std::string& path, float scale, bool shapeOnly,
+                         bool worker = false) {
+    Cache& c = cache();
+    std::unique_lock lock(c.m);
+    forgetOtherRoot(c);
+    auto& map = shapeOnly ? c.shapes : c.entries;
+    if (auto found = map.find(key); found != map.end() && found->second->ready) return found->second->data.get();
+    auto [it, fresh] = map.try_emplace(key);
+    if (!fresh) {
+        std::shared_ptr<Entry> e = it->second;
+        c.done.wait(lock, [&] { return e->ready; });
+        return e->data.get();
+    }
+    std::shared_ptr<Entry> e = it->second = std::make_shared<Entry>();
+    lock.unlock();
+    std::unique_ptr<SpriteData> data;
+    bool cancelled = false;
+    try {
+        data = make(c, path, scale, shapeOnly, worker);
+    } catch (const Cancelled&) {
+        cancelled = true;
+    }
+    lock.lock();
+    if (cancelled)
+        if (auto again = map.find(key); again != map.end() && again->second == e) map.erase(again);
+    e->data = std::move(data);
+    e->ready = true;
+    c.done.notify_all();
+    return e->data.get();
+}
+
+void workerLoop(Cache& c) {
+#ifdef __linux__
+    // Drawing ahead must not take the CPU from the frame (the window's own, or a software GL's).
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+    std::unique_lock lock(c.m);
+    for (;;) {
+        c.work.wait(lock, [&] { return c.stopping || !c.jobs.empty(); });
+        if (c.stopping) return;
+        Job job = std::move(c.jobs.front());
+        c.jobs.pop_front();
+        const std::string key = job.scale == 1.0f ? job.path : keyFor(job.path, job.scale);
+        c.queued.erase(key);
+        // Drawing far ahead stops at the budget; what is skipped is drawn when first asked for.
+        if (c.entries.count(key) || (!job.urgent && c.queuedBytes >= kPrepareBudget)) continue;
+        ++c.busy;
+        lock.unlock();
+        const SpriteData* s = cached(key, job.path, job.scale, false, true);
+        lock.lock();
+        --c.busy;
+        if (s) {
+            auto it = c.entries.find(key);
+            if (it != c.entries.end() && it->second->data.get() == s) {
+                it->second->bytes = s->image.rgba.size();
+                c.queuedBytes += it->second->bytes;
+            }
+        }
+        c.done.notify_all();
+    }
+}
+
+}  // namespace
+
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale,
+                     std::string* fallback) {
+    return drawSprite(doc, out, error, scale, false, false, fallback);
+}
+
+const SpriteData* loadSprite(const std::string& path) { return cached(path, path, 1.0f, false); }
+
+const SpriteData* loadSprite(const std::string& path, float scale) {
+    if (scale == 1.0f) return loadSprite(path);
+    return cached(keyFor(path, scale), path, scale, false);
+}
+
+const SpriteData* spriteShape(const std::string& path) { return cached(path, path, 1.0f, true); }
+
+void prepareSprites(const std::vector<std::string>& paths, float scale, bool urgent) {
+    Cache& c = cache();
+    {
+        std::lock_guard lock(c.m);
+        forgetOtherRoot(c);
+        for (const std::string& p : paths) {
+            if (!urgent && c.queuedBytes >= kPrepareBudget) break;
+            const std::string key = scale == 1.0f ? p : keyFor(p, scale);
+            if (c.entries.count(key) || c.queued.count(key) || (!urgent && c.taken.count(key))) continue;
+            c.queued.insert(key);
+            if (urgent) c.jobs.push_front({p, scale, true});
+            else c.jobs.push_back({p, scale, false});
+        }
+        if (c.workers.empty() && !c.jobs.empty()) {
+            const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);
+            for (unsigned i = 0; i < n; ++i) c.workers.emplace_back([&c] { workerLoop(c); });
+        }
+    }
+    c.work.notify_all();
+}
+
+const SpriteData* readySprite(const std::string& path, float scale) {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    forgetOtherRoot(c);
+    auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
+    return it != c.entries.end() && it->second->ready ? it->second->data.get() : nullptr;
+}
+
+bool spritesPending() {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    return !c.jobs.empty() || c.busy > 0;
+}
+
+std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale) {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
+    if (it == c.entries.end() || !it->second->ready || !it->second->data) return nullptr;
+    c.queuedBytes -= std::min(c.queuedBytes, it->second->bytes);
+    std::unique_ptr<SpriteData> data = std::move(it->second->data);
+    c.taken.insert(it->first);
+    c.entries.erase(it);
+    return data;
+}
+
+void stopSpriteWorkers() { cache().stopWorkers(); }
+
 void clearSpriteCache() {
-    std::lock_guard lock(cacheMutex());
-    cache().clear();
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    c.entries.clear();
+    c.shapes.clear();
+    c.reported.clear();
+    c.jobs.clear();
+    c.queued.clear();
+    c.taken.clear();
+    c.queuedBytes = 0;
 }
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,11 +53,35 @@ bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& er
 
 // The cached sprite at an asset path under the asset root (assets::root(): "Sprites/Targets/wood_01"
 // reads <root>/Sprites/Targets/wood_01.json), rasterised on first use. A missing or broken file logs
-// one error line naming the file and the field and returns nullptr (also on later calls).
+// one error line naming the file and the field and returns nullptr (also on later calls); one drawn
+// with a fallback logs it the same way. Safe from
+// any thread: a sprite being rasterised elsewhere is awaited, not drawn twice.
 const SpriteData* loadSprite(const std::string& path);
 // The same sprite rasterised `scale` times larger (see rasterizeSprite), cached per path and scale.
 const SpriteData* loadSprite(const std::string& path, float scale);
-// Forgets every cached sprite; pointers from loadSprite become invalid.
+// The sprite's size, pivot, pixels per unit and border at scale 1 without its pixels (image.rgba is
+// empty): what layout and physics ask, answered without drawing. Null when the file is missing or
+// its own fields are bad; a bad layer shows only when the sprite is rasterised.
+const SpriteData* spriteShape(const std::string& path);
+
+// Pixels drawn ahead and not yet taken stop the queue past this many bytes.
+constexpr size_t kPrepareBudget = size_t(96) << 20;
+// Queues sprites to be rasterised at `scale` on worker threads, in the order given; those cached
+// or queued already are skipped. Urgent ones go to the front of the queue, past the budget.
+// Returns at once.
+void prepareSprites(const std::vector<std::string>& paths, float scale, bool urgent = false);
+// The sprite at `scale` when it is rasterised (null while it is not, or when it does not load);
+// never waits.
+const SpriteData* readySprite(const std::string& path, float scale);
+// Whether the workers still have sprites queued or in hand.
+bool spritesPending();
+// Hands a rasterised sprite over to the caller and forgets it (pointers to it become invalid), so
+// pixels uploaded elsewhere are not kept twice; null when it is not ready or does not load.
+std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale);
+// Empties the queue, cancels the drawings in hand and waits for the workers to end (before exit:
+// they must not outlive what they draw with). Later requests start them again.
+void stopSpriteWorkers();
+// Forgets every cached sprite and the queue; pointers from loadSprite become invalid.
 void clearSpriteCache();
 
 // Writes an image as PNG; false (and a log line) when the file cannot be written.

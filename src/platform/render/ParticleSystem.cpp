@@ -37,7 +37,7 @@ std::vector<std::string> ParticleEmitter::check() const {
     if (startSize.x < 0) out.push_back("startSize: must not be negative");
     if (blend != "alpha" && blend != "add") out.push_back("blend: expected \"alpha\" or \"add\"");
     if (rate == 0 && bursts.empty()) out.push_back("emits nothing: give \"rate\" or \"bursts\"");
-    if (sprite && !loadSprite(sprite.path)) out.push_back("sprite: \"" + sprite.path + "\" does not load");
+    if (sprite && !spriteShape(sprite.path)) out.push_back("sprite: \"" + sprite.path + "\" does not load");
     return out;
 }
 
@@ -212,7 +212,7 @@ void ParticleSystem::submit(render::DrawList& list) const {
     const SceneObject& obj = *gameObject();
     render::Placement place = render::placementOf(obj);
     Affine base = place.toSpace * (spec_.worldSpace ? Affine{} : obj.worldMatrix());
-    const SpriteData* sd = spec_.sprite ? loadSprite(spec_.sprite.path) : nullptr;
+    const SpriteData* sd = spec_.sprite ? spriteShape(spec_.sprite.path) : nullptr;
     float aspect = sd && sd->image.width > 0 ? float(sd->image.height) / float(sd->image.width) : 1.0f;
     Vec2 pivot = sd ? Vec2{sd->pivotX, 1.0f - sd->pivotY} : Vec2{0.5f, 0.5f};
     int layer = render::sortingLayerIndex(spec_.sortingLayer) + place.layer;

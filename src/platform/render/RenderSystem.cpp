@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "platform/core/Assets.h"
@@ -11,8 +12,10 @@
 #include "platform/render/DisplaySettings.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpritePreload.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/scene/Roles.h"
 #include "platform/scene/World.h"
 #include "platform/store/DataDir.h"
@@ -20,6 +23,10 @@
 
 namespace sw::render {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// The first frame waits this long at most for its art in the background, then draws it itself.
+constexpr auto kRevealWait = std::chrono::seconds(3);
 
 struct State {
     bool started = false;
@@ -31,6 +38,10 @@ struct State {
     Signal<int, int, int, int>::Connection windowResized;
     FrameView view;
     int sceneSource = 0;
+    int sceneLoaded = 0;
+    // Until the first frame with all its art is shown, frames show the background alone.
+    bool revealed = false;
+    Clock::time_point startedAt;
 };
 State g;
 
@@ -65,6 +76,19 @@ FrameView currentView() {
     }
     v.box = g.headless ? fitLetterbox(int(kDesignWidth) * g.supersample, int(kDesignHeight) * g.supersample) : viewport();
     return v;
+}
+
+// The scale the window draws sprites at when they are shown at their authored size.
+float windowSpriteScale() { return float(spriteScaleFor(viewport().scale)); }
+
+// A scene's art is drawn on the workers as it loads: its own first, then (at the first scene)
+// the scenes the table preloads, so none of their frames rasterises.
+void sceneLoaded(const std::string& name) {
+    std::vector<std::string> assets{scenes::assetOf(name)};
+    if (!g.revealed)
+        for (const std::string& next : scenes::preloaded()) assets.push_back(scenes::assetOf(next));
+    std::erase(assets, std::string());
+    preloadSprites(std::move(assets), windowSpriteScale());
 }
 
 // Averages blocks of n x n pixels.
@@ -138,6 +162,9 @@ bool start(bool headless) {
         if (!window::open(wo)) return false;
         g.renderer = std::make_unique<Renderer>(window::renderer());
         engine::addSystem(&g_windowSystem);
+        g.revealed = false;
+        g.startedAt = Clock::now();
+        g.sceneLoaded = scenes::addLoadedListener(sceneLoaded);
     }
     engine::addSystem(&g_drawSystem);
     if (!g.sceneSource) g.sceneSource = addDrawSource("scene", 0, submitScene);
@@ -151,6 +178,12 @@ void stop() {
     engine::removeSystem(&g_windowSystem);
     removeDrawSource(g.sceneSource);
     g.sceneSource = 0;
+    if (g.sceneLoaded) scenes::removeLoadedListener(g.sceneLoaded);
+    g.sceneLoaded = 0;
+    stopPreloading();
+    stopSpriteWorkers();
+    if (g.renderer && !g.headless)
+        log::info("sprites rasterised inside frames: " + std::to_string(g.renderer->spritesDrawnInFrame()));
     g.renderer.reset();
     if (g.software) SDL_DestroyRenderer(g.software);
     if (g.surface) SDL_FreeSurface(g.surface);
@@ -171,7 +204,14 @@ void renderFrame() {
     collectFrame();
     g.view = currentView();
     // Headless frames are only turned into pixels when someone asks for the picture.
-    if (g.started && !g.headless && g.renderer && window::visible()) g.renderer->draw(lastFrame(), g.view);
+    if (!g.started || g.headless || !g.renderer || !window::visible()) return;
+    if (!g.revealed && Clock::now() - g.startedAt < kRevealWait && !g.renderer->artReady(lastFrame())) {
+        // The window shows at once in the scene's colour; its art appears whole, not piece by piece.
+        g.renderer->clear(g.view);
+        return;
+    }
+    g.revealed = true;
+    g.renderer->draw(lastFrame(), g.view);
 }
 
 namespace {

@@ -134,28 +134,66 @@ void Renderer::clearTextures() {
     text_.clear();
 }
 
+const Renderer::SpriteTexture* Renderer::standIn(const std::string& path) const {
+    const std::string prefix = path + '@';
+    const SpriteTexture* best = nullptr;
+    for (auto it = sprites_.lower_bound(prefix); it != sprites_.end() && it->first.starts_with(prefix); ++it)
+        if (it->second.tex && (!best || it->second.scale > best->scale)) best = &it->second;
+    return best;
+}
+
 const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int scale) {
     const std::string key = path + '@' + std::to_string(scale);
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        if (it->second.tex || !it->second.waiting) return it->second.tex ? &it->second : nullptr;
+    }
+    const SpriteData* own = spriteShape(path);  // logs once when it does not load
+    if (!own || own->image.empty()) {
+        sprites_[key] = SpriteTexture{};
+        return nullptr;
+    }
+    std::unique_ptr<SpriteData> data = takeSprite(path, float(scale));
+    if (!data) {
+        // Another copy (on the screen, or drawn ahead at another scale) stands in while this one
+        // is drawn behind the frames.
+        const SpriteTexture* other = standIn(path);
+        for (int s = 1; s <= kMaxSpriteScale && !other; ++s)
+            if (std::unique_ptr<SpriteData> ahead = s != scale ? takeSprite(path, float(s)) : nullptr)
+                other = upload(path, s, *own, std::move(ahead));
+        if (other) {
+            SpriteTexture& slot = sprites_[key];
+            if (!slot.waiting) prepareSprites({path}, float(scale), true);
+            slot.waiting = true;
+            return other;
+        }
+        // Nothing to show: the frame waits rather than leave the sprite out.
+        loadSprite(path, float(scale));
+        data = takeSprite(path, float(scale));
+        ++spritesDrawnInFrame_;
+    }
+    return upload(path, scale, *own, std::move(data));
+}
+
+const Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, const SpriteData& own,
+                                                std::unique_ptr<SpriteData> data) {
     SpriteTexture st;
-    const SpriteData* own = loadSprite(path);  // logs once when it does not load
-    const SpriteData* data = own && scale > 1 ? loadSprite(path, float(scale)) : own;
-    if (own && data && !data->image.empty()) {
-        Image img = data->image;
+    st.scale = scale;
+    if (data && !data->image.empty()) {
+        Image& img = data->image;
         bleedEdges(img);
         st.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (st.tex) {
             SDL_UpdateTexture(st.tex, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
-            st.w = own->image.width;
-            st.h = own->image.height;
-            st.border = own->border;
+            st.w = own.image.width;
+            st.h = own.image.height;
+            st.border = own.border;
             ++spriteUploads_;
         } else {
             log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
         }
     }
-    auto& slot = sprites_[key] = st;
+    auto& slot = sprites_[path + '@' + std::to_string(scale)] = st;
     return slot.tex ? &slot : nullptr;
 }
 
@@ -223,8 +261,20 @@ bool Renderer::setClip(const std::optional<Rect>& clip, const Affine& spaceToOut
     return true;
 }
 
-void Renderer::draw(const DrawList& list, const FrameView& view) {
-    ++frame_;
+bool Renderer::artReady(const DrawList& list) {
+    for (const DrawItem& item : list.items()) {
+        const auto* it = std::get_if<SpriteItem>(&item);
+        if (!it || it->sprite.empty() || standIn(it->sprite)) continue;
+        const SpriteData* own = spriteShape(it->sprite);
+        if (!own || own->image.empty()) continue;
+        bool any = false;
+        for (int s = 1; s <= kMaxSpriteScale && !any; ++s) any = readySprite(it->sprite, float(s)) != nullptr;
+        if (!any) return false;
+    }
+    return true;
+}
+
+void Renderer::clear(const FrameView& view) {
     const Letterbox& b = view.box;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_Color bars = toSdl(view.bars);
@@ -235,6 +285,12 @@ void Renderer::draw(const DrawList& list, const FrameView& view) {
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_FRect canvas{b.offsetX, b.offsetY, kDesignWidth * b.scale, kDesignHeight * b.scale};
     SDL_RenderFillRectF(sdl_, &canvas);
+}
+
+void Renderer::draw(const DrawList& list, const FrameView& view) {
+    ++frame_;
+    clear(view);
+    const Letterbox& b = view.box;
 
     // Design pixels (y up) to output pixels (y down).
     const Affine toOut{b.scale, 0, 0, -b.scale, b.offsetX, b.offsetY + kDesignHeight * b.scale};
@@ -261,7 +317,7 @@ void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
     SDL_Texture* tex = nullptr;
     const SpriteTexture* st = nullptr;
     if (!it.sprite.empty()) {
-        const SpriteData* own = loadSprite(it.sprite);
+        const SpriteData* own = spriteShape(it.sprite);
         if (!own || own->image.empty()) return;
         // Output pixels per sprite pixel: the corners for a sliced sprite, the stretch otherwise.
         float perPixel = it.sliced && own->border

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,18 +42,27 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(const DrawList& list, const FrameView& view);
+    // The letterbox bars and the canvas colour alone: the first frames before their art is ready.
+    void clear(const FrameView& view);
+    // Whether every sprite of the list is uploaded or rasterised at some scale (so drawing it
+    // would not have to rasterise).
+    bool artReady(const DrawList& list);
     // Reads the output back as straight-alpha RGBA (the headless screenshot).
     bool readPixels(Image& out);
 
     // Uploads so far (tests check that a sprite is uploaded once per path).
     int spriteUploads() const { return spriteUploads_; }
+    // Sprites a frame had to rasterise itself because nothing was ready for them.
+    int spritesDrawnInFrame() const { return spritesDrawnInFrame_; }
     size_t cachedTextLines() const { return text_.size(); }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
 
 private:
     struct SpriteTexture {
-        SDL_Texture* tex = nullptr;  // null: the sprite does not load
+        SDL_Texture* tex = nullptr;  // null: the sprite does not load, or is still being drawn
+        int scale = 1;
+        bool waiting = false;  // queued on the workers; another copy stands in meanwhile
         int w = 0, h = 0;                     // the sprite's own pixels (at scale 1)
         std::optional<SliceBorder> border;    // in the sprite's own pixels
     };
@@ -63,6 +73,10 @@ private:
     };
     // The sprite rasterised at `scale` (1..kMaxSpriteScale) times its own resolution.
     const SpriteTexture* sprite(const std::string& path, int scale);
+    // The finest copy of a sprite already uploaded at some scale, or null.
+    const SpriteTexture* standIn(const std::string& path) const;
+    const SpriteTexture* upload(const std::string& path, int scale, const SpriteData& own,
+                                std::unique_ptr<SpriteData> data);
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
@@ -76,6 +90,7 @@ private:
     std::map<std::string, SpriteTexture> sprites_;
     std::map<std::string, TextTexture> text_;
     int spriteUploads_ = 0;
+    int spritesDrawnInFrame_ = 0;
     int64_t frame_ = 0;
 };
 

@@ -18,13 +18,13 @@ void SpriteRenderer::fields(Fields<SpriteRenderer>& f) {
 
 Vec2 SpriteRenderer::drawSize() const {
     if (size.x > 0 && size.y > 0) return size;
-    const SpriteData* s = sprite ? loadSprite(sprite.path) : nullptr;
+    const SpriteData* s = sprite ? spriteShape(sprite.path) : nullptr;
     if (!s || s->image.empty()) return {0, 0};
     return {float(s->image.width) / s->pixelsPerUnit, float(s->image.height) / s->pixelsPerUnit};
 }
 
 Vec2 SpriteRenderer::pivot() const {
-    const SpriteData* s = sprite ? loadSprite(sprite.path) : nullptr;
+    const SpriteData* s = sprite ? spriteShape(sprite.path) : nullptr;
     // Art pivots count from the top left, y down; drawing pivots from the bottom left, y up.
     return s ? Vec2{s->pivotX, 1.0f - s->pivotY} : Vec2{0.5f, 0.5f};
 }

@@ -22,6 +22,7 @@ struct Pending {
 struct State {
     std::vector<Entry> entries;
     std::map<std::string, std::string> aliases;
+    std::vector<std::string> preload;
     std::string active;
     int activeIndex = -1;
     std::optional<Pending> pending;
@@ -90,6 +91,7 @@ bool loadIndex(const std::string& assetPath, std::vector<std::string>* errors) {
     st.indexLoaded = true;
     st.entries.clear();
     st.aliases.clear();
+    st.preload.clear();
     auto report = [errors](const std::string& line) {
         if (errors) errors->push_back(line);
         else log::error(line);
@@ -114,6 +116,9 @@ bool loadIndex(const std::string& assetPath, std::vector<std::string>* errors) {
     if (doc->contains("aliases") && (*doc)["aliases"].is_object())
         for (auto& [k, v] : (*doc)["aliases"].items())
             if (v.is_string()) st.aliases[k] = v;
+    if (doc->contains("preload") && (*doc)["preload"].is_array())
+        for (const Json& v : (*doc)["preload"])
+            if (v.is_string()) st.preload.push_back(v);
     return !st.entries.empty();
 }
 
@@ -136,6 +141,16 @@ int indexOf(const std::string& name) {
 std::string nameAt(int i) {
     ensureIndex();
     return i >= 0 && size_t(i) < s().entries.size() ? s().entries[i].name : std::string();
+}
+
+std::string assetOf(const std::string& name) {
+    const Entry* e = entry(name);
+    return e ? e->asset : std::string();
+}
+
+const std::vector<std::string>& preloaded() {
+    ensureIndex();
+    return s().preload;
 }
 
 bool load(const std::string& name) {
@@ -219,6 +234,8 @@ bool validateAll(std::vector<std::string>& errors) {
     }
     for (auto& [alias, target] : s().aliases)
         if (!entry(target)) errors.push_back("Scenes/index: alias '" + alias + "' names an unknown scene");
+    for (const std::string& name : s().preload)
+        if (!entry(name)) errors.push_back("Scenes/index: preload names an unknown scene '" + name + "'");
     return errors.size() == before;
 }
 

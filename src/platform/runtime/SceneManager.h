@@ -1,7 +1,8 @@
 // Scenes by name or build index, from the scene table "Scenes/index":
 //   {"scenes": [{"name": "LoadingScene", "asset": "Scenes/LoadingScene"}, ...],
-//    "aliases": {"Home": "HomeScene"}}
-// The first scene of the table starts the game. A scene asset is {"objects": [<node>, ...]}.
+//    "aliases": {"Home": "HomeScene"}, "preload": ["HomeScene"]}
+// The first scene of the table starts the game. "preload" names the scenes whose art a window
+// draws ahead from the start, behind the first scene's own. A scene asset is {"objects": [<node>, ...]}.
 // Loading replaces every root object except the persistent ones.
 #pragma once
 #include <functional>
@@ -17,6 +18,9 @@ const std::string& firstScene();
 bool exists(const std::string& name);
 int indexOf(const std::string& name);  // -1 when unknown
 std::string nameAt(int buildIndex);    // "" when out of range
+// The asset a scene is built from ("" when unknown), and the table's "preload" scenes.
+std::string assetOf(const std::string& name);
+const std::vector<std::string>& preloaded();
 
 // Replaces the scene at the end of the current frame; later calls in the same frame win.
 bool load(const std::string& name);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -193,6 +195,94 @@ TEST_F(SpriteFiles, MissingAndBrokenFilesLogTheFileAndGiveNothing) {
     // A failed path is remembered, not retried every frame.
     EXPECT_EQ(loadSprite("Sprites/bad"), nullptr);
     EXPECT_EQ(capture.count("Sprites/bad"), 1);
+}
+
+TEST_F(SpriteFiles, AShapeIsTheRasterWithoutItsPixels) {
+    write("Sprites/panel.json", R"({"size": [40, 20], "pixelsPerUnit": 40, "pivot": [0.25, 1], "border": [4, 5, 6, 7],
+        "layers": [{"type": "rect", "box": [0, 0, 40, 20], "fill": "#ffffff"}]})");
+    write("Sprites/nosize.json", R"({"layers": []})");
+    log::Capture capture;
+    const SpriteData* shape = spriteShape("Sprites/panel");
+    const SpriteData* full = loadSprite("Sprites/panel");
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(shape->image.rgba.empty());
+    EXPECT_FALSE(full->image.rgba.empty());
+    EXPECT_EQ(shape->image.width, full->image.width);
+    EXPECT_EQ(shape->image.height, full->image.height);
+    EXPECT_EQ(shape->pixelsPerUnit, full->pixelsPerUnit);
+    EXPECT_EQ(shape->pivotX, full->pivotX);
+    EXPECT_EQ(shape->pivotY, full->pivotY);
+    ASSERT_TRUE(shape->border && full->border);
+    EXPECT_EQ(shape->border->right, full->border->right);
+    EXPECT_EQ(shape->border->bottom, full->border->bottom);
+    // Broken and missing files give no shape, reported once for both ways of asking.
+    EXPECT_EQ(spriteShape("Sprites/nosize"), nullptr);
+    EXPECT_EQ(loadSprite("Sprites/nosize"), nullptr);
+    EXPECT_EQ(spriteShape("Sprites/none"), nullptr);
+    EXPECT_EQ(capture.count("Sprites/nosize"), 1);
+    EXPECT_EQ(capture.count("Sprites/none"), 1);
+}
+
+// Waits for the workers; a bound keeps a fault from hanging the suite.
+bool workersDone() {
+    for (int i = 0; i < 2000 && spritesPending(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !spritesPending();
+}
+
+TEST_F(SpriteFiles, WorkersRasteriseAheadAndHandTheSpriteOverOnce) {
+    write("Sprites/a.json", R"({"size": [10, 6], "layers": [{"type": "rect", "box": [0, 0, 10, 6], "fill": "#ff0000"}]})");
+    write("Sprites/b.json", R"({"size": [4, 4], "layers": [{"type": "circle", "center": [2, 2]}]})");
+    prepareSprites({"Sprites/a", "Sprites/b", "Sprites/none"}, 2.0f);
+    ASSERT_TRUE(workersDone());
+    const SpriteData* a = readySprite("Sprites/a", 2.0f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->image.width, 20);
+    EXPECT_EQ(readySprite("Sprites/a", 1.0f), nullptr);  // only the scale asked for
+    EXPECT_EQ(readySprite("Sprites/b", 2.0f), nullptr);  // broken: nothing to hand over
+    std::unique_ptr<SpriteData> taken = takeSprite("Sprites/a", 2.0f);
+    ASSERT_NE(taken, nullptr);
+    expectPixel(taken->image, 10, 6, 255, 0, 0, 255);
+    EXPECT_EQ(takeSprite("Sprites/a", 2.0f), nullptr);
+    // What was handed over is not drawn ahead again, but is still there when asked for.
+    prepareSprites({"Sprites/a"}, 2.0f);
+    EXPECT_FALSE(spritesPending());
+    const SpriteData* again = loadSprite("Sprites/a", 2.0f);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->image.width, 20);
+}
+
+TEST_F(SpriteFiles, ThreadsAskingForOneSpriteShareOneDrawing) {
+    write("Sprites/noisy.json", R"({"size": [256, 256], "layers": [{"type": "rect", "box": [0, 0, 256, 256],
+        "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"], "scale": 8}}]})");
+    prepareSprites({"Sprites/noisy"}, 1.0f);
+    std::vector<const SpriteData*> seen(6);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = loadSprite("Sprites/noisy"); });
+    for (std::thread& t : threads) t.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (const SpriteData* s : seen) EXPECT_EQ(s, seen[0]);
+    ASSERT_TRUE(workersDone());
+    EXPECT_EQ(loadSprite("Sprites/noisy"), seen[0]);
+}
+
+TEST_F(SpriteFiles, StoppingTheWorkersDropsTheQueueAndLaterRequestsStillWork) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Sprites/big" + std::to_string(i);
+        write(name + ".json", R"({"size": [512, 512], "seed": )" + std::to_string(i) + R"(, "layers": [
+            {"type": "rect", "box": [0, 0, 512, 512], "fill": {"type": "noise", "colors": ["#000000", "#ffffff"]}}]})");
+        many.push_back(name);
+    }
+    prepareSprites(many, 1.0f);
+    stopSpriteWorkers();
+    EXPECT_FALSE(spritesPending());
+    const SpriteData* last = loadSprite(many.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->image.width, 512);
+    prepareSprites({many.front()}, 1.0f);
+    EXPECT_TRUE(workersDone());
+    EXPECT_NE(readySprite(many.front(), 1.0f), nullptr);
 }
 
 TEST(VectorArt, EveryShippedSpriteRasterises) {

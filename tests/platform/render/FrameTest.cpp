@@ -178,6 +178,36 @@ TEST_F(Frame, EachSpriteIsUploadedOncePerPath) {
     EXPECT_EQ(render::activeRenderer()->spriteUploads(), 2);
 }
 
+bool workersDone() {
+    for (int i = 0; i < 2000 && spritesPending(); ++i) SDL_Delay(5);
+    return !spritesPending();
+}
+
+TEST_F(Frame, SpritesDrawnAheadReachTheFrameWithoutItRasterising) {
+    for (int s = 1; s <= render::kMaxSpriteScale; ++s) prepareSprites({"Sprites/T/blue"}, float(s));
+    prepareSprites({"Sprites/T/green"}, 1.0f);  // at a scale the frame does not draw it at
+    ASSERT_TRUE(workersDone());
+    sprite("Blue", "Sprites/T/blue", {-2, 0, 0});
+    sprite("Green", "Sprites/T/green", {2, 0, 0});
+    Image img = frame();
+    render::Renderer* r = render::activeRenderer();
+    EXPECT_EQ(r->spritesDrawnInFrame(), 0);
+    EXPECT_TRUE(near(px(img, 160, 640), 0, 0, 255));
+    // The coarse copy stands in while the sharp one is drawn behind; then the sharp one is taken.
+    EXPECT_TRUE(near(px(img, 560, 640), 0, 255, 0));
+    const int uploads = r->spriteUploads();
+    ASSERT_TRUE(workersDone());
+    img = frame();
+    EXPECT_EQ(r->spriteUploads(), uploads + 1);
+    EXPECT_EQ(r->spritesDrawnInFrame(), 0);
+    EXPECT_TRUE(near(px(img, 560, 640), 0, 255, 0));
+    // Nothing ready: the frame rasterises the sprite itself rather than leave it out.
+    sprite("Red", "Sprites/T/red", {0, 3, 0});
+    img = frame();
+    EXPECT_EQ(r->spritesDrawnInFrame(), 1);
+    EXPECT_TRUE(near(px(img, 360, 940), 255, 0, 0));
+}
+
 TEST(SpriteScale, CoversTheMagnificationInWholeSteps) {
     const std::pair<float, int> cases[] = {{0.3f, 1}, {1.0f, 1}, {1.1f, 1}, {1.2f, 2}, {2.0f, 2}, {2.5f, 3}, {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
