@@ -54,8 +54,8 @@ bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& er
 // The cached sprite at an asset path under the asset root (assets::root(): "Sprites/Targets/wood_01"
 // reads <root>/Sprites/Targets/wood_01.json), rasterised on first use. A missing or broken file logs
 // one error line naming the file and the field and returns nullptr (also on later calls); one drawn
-// with a fallback logs it the same way. Safe from
-// any thread: a sprite being rasterised elsewhere is awaited, not drawn twice.
+// with a fallback logs it the same way. Safe from any thread: a sprite being rasterised elsewhere is
+// awaited, not drawn twice.
 const SpriteData* loadSprite(const std::string& path);
 // The same sprite rasterised `scale` times larger (see rasterizeSprite), cached per path and scale.
 const SpriteData* loadSprite(const std::string& path, float scale);
