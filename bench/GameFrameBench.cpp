@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "gameplay/Registration.h"
 #include "gameplay/ThrowBot.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -64,6 +65,7 @@ void startHeadless() {
     opt.headless = true;
     opt.seeded = true;
     opt.seed = 1;
+    sw::gameplay::registerAll();
     if (!sw::modules::startAll(opt)) std::abort();
     sw::scenes::loadIndex();
 }

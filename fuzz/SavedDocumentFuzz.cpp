@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/ShopConfig.h"
+#include "gameplay/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
 #include "progression/ChallengeConfigs.h"
@@ -34,6 +35,7 @@ const Catalogues& authored() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sw::log::setQuiet(true);
+    sw::gameplay::registerAll();
     authored();
     return 0;
 }

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "collection/ShopConfig.h"
+#include "gameplay/Registration.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
@@ -14,6 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sw::log::setQuiet(true);
+    sw::gameplay::registerAll();
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/art/VectorArt.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"

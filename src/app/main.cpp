@@ -4,21 +4,59 @@
 #include <random>
 
 #include "app/Options.h"
+#include "collection/Registration.h"
+#include "framework/Registration.h"
+#include "gameplay/Registration.h"
+#include "home/Registration.h"
+#include "outcome/Registration.h"
+#include "platform/ads/AdsModule.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/FrameStats.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/script/Script.h"
+#include "platform/script/ScriptModule.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/Prefs.h"
-
+#include "platform/ui/UiModule.h"
+#include "profile/Registration.h"
+#include "progression/Registration.h"
+#include "services/Registration.h"
 
 using namespace sw;
+
+namespace {
+// Every library's components, button actions, asset checks and modules, lowest layer first
+// (modules then start by their order, and those of equal order as they were added).
+void registerEverything() {
+    render::registerAll();
+    input::registerAll();
+    physics::registerAll();
+    ui::registerAll();
+    anim::registerAll();
+    audio::registerAll();
+    script::registerAll();
+    ads::registerAll();
+    profile::registerAll();
+    services::registerAll();
+    framework::registerAll();
+    collection::registerAll();
+    progression::registerAll();
+    gameplay::registerAll();
+    home::registerAll();
+    outcome::registerAll();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -49,6 +87,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     log::info("assets: " + assets::root().string());
+    registerEverything();
     // An unseeded run draws its seed here, so that its report can name it.
     if (!opt.seeded) opt.seed = uint64_t(std::random_device{}());
     rnd::seed(opt.seed);

@@ -70,10 +70,6 @@ void KnifeShop::fields(Fields<KnifeShop>& f) {
         .add("unlockValues", &KnifeShop::unlockValues)
         .add("appleText", &KnifeShop::appleText);
 }
-SW_REGISTER_COMPONENT(KnifeShop);
-SW_UI_ACTION(KnifeShop, UnlockKnife);
-SW_UI_ACTION(KnifeShop, UnlockRandomKnife);
-SW_UI_ACTION(KnifeShop, OnClickBack);
 
 void KnifeShop::onCreate() {
     // A scene change removed the previous screen; the one of the new scene takes over.

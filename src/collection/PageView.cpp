@@ -25,7 +25,6 @@ void PageView::fields(Fields<PageView>& f) {
         .add("pageSelectionIcons", &PageView::pageSelectionIcons)
         .add("shop", &PageView::shop);
 }
-SW_REGISTER_COMPONENT(PageView);
 
 void PageView::onCreate() {
     _scrollRectComponent = getComponent<ui::ScrollRect>();

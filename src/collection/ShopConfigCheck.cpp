@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "collection/ShopConfig.h"
 #include "profile/SavedDocument.h"
 #include "platform/core/Assets.h"
@@ -93,7 +95,4 @@ bool checkShopConfig(const std::string& path, std::vector<std::string>& errors) 
     return errors.size() == before;
 }
 
-namespace {
-const bool registered [[maybe_unused]] = (assetcheck::add("Configs/ShopConfig", checkShopConfig), true);
-}  // namespace
 }  // namespace sw

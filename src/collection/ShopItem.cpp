@@ -27,8 +27,6 @@ void ShopItem::fields(Fields<ShopItem>& f) {
         .add("lockKnifesfx", &ShopItem::lockKnifesfx)
         .add("confirmKnifeSfx", &ShopItem::confirmKnifeSfx);
 }
-SW_REGISTER_COMPONENT(ShopItem);
-SW_UI_ACTION(ShopItem, OnClick);
 
 ShopItemConfig* ShopItem::config() const { return page_ < 0 ? nullptr : ShopConfig::Instance().item(page_, knife_); }
 

@@ -7,7 +7,6 @@
 namespace sw {
 
 void TileGrid::fields(Fields<TileGrid>& f) { f.add("columns", &TileGrid::columns).add("cell", &TileGrid::cell); }
-SW_REGISTER_COMPONENT(TileGrid);
 
 void TileGrid::arrange() {
     const auto& children = gameObject()->children();

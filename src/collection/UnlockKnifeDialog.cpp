@@ -7,10 +7,6 @@
 
 namespace sw {
 
-SW_REGISTER_COMPONENT(UnlockKnifeDialog);
-SW_UI_ACTION(UnlockKnifeDialog, OnClickPick);
-SW_UI_ACTION(UnlockKnifeDialog, OnClickClose);
-
 void UnlockKnifeDialog::ShowDialog(std::any data, std::function<void()> callback) {
     if (const UnlockKnifeType* type = std::any_cast<UnlockKnifeType>(&data)) unlockType = *type;
     else log::error("UnlockKnifeDialog: shown without an UnlockKnifeType");

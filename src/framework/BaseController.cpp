@@ -14,6 +14,4 @@ void BaseController::onStart() {
         if (worker->onEnterScene) worker->onEnterScene(sceneName);
 }
 
-SW_REGISTER_COMPONENT(BaseController);
-
 }  // namespace sw

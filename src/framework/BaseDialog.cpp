@@ -48,7 +48,4 @@ void BaseDialog::tweenPanel(float from, float to, void (BaseDialog::*done)()) {
     });
 }
 
-SW_REGISTER_COMPONENT(BaseDialog);
-SW_UI_ACTION(BaseDialog, OnClickClose);
-
 }  // namespace sw

@@ -67,8 +67,4 @@ void BaseScene::OnClickShowChallenge() {
     GUIManager::Instance()->ShowDialog<BaseDialog>("GUIs/Dialogs/Challenge/ChallengeDialog");
 }
 
-SW_REGISTER_COMPONENT(BaseScene);
-SW_UI_ACTION(BaseScene, OnClickShowPowerUp);
-SW_UI_ACTION(BaseScene, OnClickShowChallenge);
-
 }  // namespace sw

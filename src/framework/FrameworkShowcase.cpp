@@ -30,10 +30,4 @@ void FrameworkShowcase::PostToasts() {
 
 void FrameworkShowcase::FadeAndReload() { CUtils::ReloadScene(true); }
 
-SW_REGISTER_COMPONENT(FrameworkShowcase);
-SW_UI_ACTION(FrameworkShowcase, ShowOkBox);
-SW_UI_ACTION(FrameworkShowcase, ShowQuestionBox);
-SW_UI_ACTION(FrameworkShowcase, PostToasts);
-SW_UI_ACTION(FrameworkShowcase, FadeAndReload);
-
 }  // namespace sw

@@ -144,6 +144,4 @@ void GUIManager::OnLoadData() {
     device::setRunInBackground(true);
 }
 
-SW_REGISTER_COMPONENT(GUIManager);
-
 }  // namespace sw

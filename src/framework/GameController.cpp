@@ -2,6 +2,4 @@
 
 namespace sw {
 
-SW_REGISTER_COMPONENT(GameController);
-
 }  // namespace sw

@@ -22,6 +22,4 @@ void GameMaster::onCreate() {
     }
 }
 
-SW_REGISTER_COMPONENT(GameMaster);
-
 }  // namespace sw

@@ -65,6 +65,4 @@ void GeneralFunction::LoadSceneWithLoadingScreen(const std::string& sceneName) {
 
 std::string GeneralFunction::LoadedSceneName() const { return scenes::activeName(); }
 
-SW_REGISTER_COMPONENT(GeneralFunction);
-
 }  // namespace sw

@@ -4,6 +4,4 @@ namespace sw {
 
 Ref<JobWorker> JobWorker::instance;
 
-SW_REGISTER_COMPONENT(JobWorker);
-
 }  // namespace sw

@@ -16,6 +16,4 @@ void LoadingBar::onCreate() {
     });
 }
 
-SW_REGISTER_COMPONENT(LoadingBar);
-
 }  // namespace sw

@@ -25,6 +25,4 @@ void LoadingScene::LoadDatas() {
 
 void LoadingScene::OnLoadComplete() { GUIManager::Instance()->LoadScene("HomeScene"); }
 
-SW_REGISTER_COMPONENT(LoadingScene);
-
 }  // namespace sw

@@ -96,10 +96,4 @@ void MessageBox::PlayButtonSound() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
 }
 
-SW_REGISTER_COMPONENT(MessageBox);
-SW_UI_ACTION(MessageBox, OnClickOk);
-SW_UI_ACTION(MessageBox, OnClickYes);
-SW_UI_ACTION(MessageBox, OnClickCancel);
-SW_UI_ACTION(MessageBox, OnClickCloseMessage);
-
 }  // namespace sw

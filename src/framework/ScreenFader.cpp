@@ -86,6 +86,4 @@ void ScreenFader::setCover(bool on) {
     if (ui::Image* cover = getComponent<ui::Image>()) cover->setEnabled(on);
 }
 
-SW_REGISTER_COMPONENT(ScreenFader);
-
 }  // namespace sw

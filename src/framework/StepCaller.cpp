@@ -23,6 +23,4 @@ void StepCaller::onUpdate() {
         if (action) action();
 }
 
-SW_REGISTER_COMPONENT(StepCaller);
-
 }  // namespace sw

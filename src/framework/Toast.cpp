@@ -76,6 +76,4 @@ void Toast::setShowParameter(bool on) {
     if (Animator* anim = getComponent<Animator>()) anim->setBool("show", on);
 }
 
-SW_REGISTER_COMPONENT(Toast);
-
 }  // namespace sw

@@ -33,6 +33,4 @@ void Apple::onTriggerEnter(Collider2D& other) {
     world().destroy(gameObject(), 3.0f);
 }
 
-SW_REGISTER_COMPONENT(Apple);
-
 }  // namespace sw

@@ -259,10 +259,6 @@ void Circle::destroyMeAndAllKnives() {
     world().destroy(gameObject());
 }
 
-SW_REGISTER_COMPONENT(Circle);
-
-namespace {
-// Every document of Circles/ is a template with a Circle at its root; then its rotation steps are checked.
 bool checkCircleTemplate(const std::string& path, std::vector<std::string>& errors) {
     size_t before = errors.size();
     if (!assetcheck::checkTemplate(path, "Circle", errors)) return false;
@@ -272,7 +268,5 @@ bool checkCircleTemplate(const std::string& path, std::vector<std::string>& erro
         checkRotationSteps(c->RandomRotation, assets::fileFor(path).string() + ": Circle.RandomRotation", errors);
     return errors.size() == before;
 }
-const bool registered [[maybe_unused]] = (assetcheck::add("Circles/", checkCircleTemplate), true);
-}  // namespace
 
 }  // namespace sw

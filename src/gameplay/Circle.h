@@ -1,5 +1,6 @@
 // The turning wooden target of a stage: rim layout, rotation cycle, stuck knives, break-up.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "levels/CircleData.h"
@@ -88,5 +89,9 @@ private:
     float restY_ = 0;
     bool bumped_ = false;
 };
+
+// `--validate-assets` for Circles/: every document is a template with a Circle at its root, and
+// its rotation steps are sound.
+bool checkCircleTemplate(const std::string& path, std::vector<std::string>& errors);
 
 }  // namespace sw

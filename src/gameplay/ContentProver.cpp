@@ -190,7 +190,7 @@ namespace {
 std::unique_ptr<ContentProver> g_prover;
 LaunchOptions g_options;
 
-const bool kProveModule = modules::add({
+const Module kProveModule{
     "prove",
     905,
     [](const LaunchOptions& opt) {
@@ -208,7 +208,7 @@ const bool kProveModule = modules::add({
         g_prover.reset();
     },
     [](const LaunchOptions&) { return true; },
-});
+};
 
 // Prints the table once every case is played, and ends the run: 1 when a case was never cleared.
 class ProofEnd final : public System {
@@ -234,12 +234,17 @@ private:
     bool printed_ = false;
 };
 ProofEnd g_end;
-const bool kProofEnd = modules::add({"prove-end", 906,
-                                     [](const LaunchOptions& opt) {
-                                         if (opt.prove) engine::addSystem(&g_end);
-                                         return true;
-                                     },
-                                     [] { engine::removeSystem(&g_end); }, {}});
+const Module kProofEnd{"prove-end", 906,
+                       [](const LaunchOptions& opt) {
+                           if (opt.prove) engine::addSystem(&g_end);
+                           return true;
+                       },
+                       [] { engine::removeSystem(&g_end); }, {}};
 }  // namespace
+
+void addProveModules() {
+    modules::add(kProveModule);
+    modules::add(kProofEnd);
+}
 
 }  // namespace sw

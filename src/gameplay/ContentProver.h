@@ -80,4 +80,7 @@ private:
     bool done_ = false;
 };
 
+// The modules "prove" and "prove-end" (`--prove`): the proof, then its table and exit code.
+void addProveModules();
+
 }  // namespace sw

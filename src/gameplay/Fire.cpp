@@ -3,5 +3,4 @@
 #include "platform/scene/Fields.h"
 
 namespace sw {
-SW_REGISTER_COMPONENT(Fire);
 }  // namespace sw

@@ -127,10 +127,4 @@ GameMode GamePlayManager::mode() const { return JoinGameHelper::Instance()->Mode
 
 bool GamePlayManager::isBossStage() const { return totalStage > 0 && GameManager::Stage() % totalStage == 0; }
 
-SW_REGISTER_COMPONENT(GamePlayManager);
-// The fire button (and its keys) calls the throw command.
-SW_UI_ACTION(GamePlayManager, OnHitKnife);
-// The play screen's settings button.
-SW_UI_ACTION(GamePlayManager, SettingClick);
-
 }  // namespace sw

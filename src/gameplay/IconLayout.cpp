@@ -37,6 +37,4 @@ void IconLayout::arrange() {
     }
 }
 
-SW_REGISTER_COMPONENT(IconLayout);
-
 }  // namespace sw

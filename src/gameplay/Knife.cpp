@@ -7,7 +7,6 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/runtime/AssetCheck.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
@@ -136,9 +135,5 @@ void Knife::onCollisionEnter(const Collision2D& collision) {
         for (int i = 0; i < 2; ++i)
             if (BoxCollider2D* mine = box(i)) Physics2D::ignoreCollision(*theirs, *mine);
 }
-
-SW_REGISTER_COMPONENT(Knife);
-// Every document of Knives/ is a template with a Knife at its root.
-static const bool sw_checked_Knife [[maybe_unused]] = (assetcheck::addTemplates("Knives/", "Knife"), true);
 
 }  // namespace sw

@@ -53,6 +53,4 @@ void KnifeCounter::setHitedKnife(int val) {
         if (SceneObject* o = iconList[size_t(i)].get()) tint(o, i < val ? deactiveColor : activeColor);
 }
 
-SW_REGISTER_COMPONENT(KnifeCounter);
-
 }  // namespace sw

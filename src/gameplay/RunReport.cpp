@@ -155,7 +155,7 @@ bool writeOnce() {
     return g_report->write(g_reportPath);
 }
 
-const bool kRunReportModule = modules::add({
+const Module kRunReportModule{
     "runreport",
     910,
     [](const LaunchOptions& opt) {
@@ -174,7 +174,9 @@ const bool kRunReportModule = modules::add({
         g_report.reset();
     },
     [](const LaunchOptions&) { return writeOnce(); },
-});
+};
 }  // namespace
+
+void addRunReportModule() { modules::add(kRunReportModule); }
 
 }  // namespace sw

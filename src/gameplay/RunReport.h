@@ -145,4 +145,7 @@ private:
     int watchedContinue_ = -1;
 };
 
+// The module "runreport" (`--report`, `--start-stage`, `--until-stage`).
+void addRunReportModule();
+
 }  // namespace sw

@@ -39,6 +39,4 @@ void StageCounter::DestroyChilds() {
     }
 }
 
-SW_REGISTER_COMPONENT(StageCounter);
-
 }  // namespace sw

@@ -442,7 +442,7 @@ std::string ThrowBot::summary() const {
 namespace {
 std::unique_ptr<ThrowBot> g_bot;
 
-const bool kBotModule = modules::add({
+const Module kBotModule{
     "bot",
     900,
     [](const LaunchOptions& opt) {
@@ -467,7 +467,9 @@ const bool kBotModule = modules::add({
         g_bot.reset();
     },
     {},
-});
+};
 }  // namespace
+
+void addBotModule() { modules::add(kBotModule); }
 
 }  // namespace sw

@@ -125,4 +125,7 @@ private:
     float lastForesight_ = 0;  // arrival angle on the rim (target frame) of the last throw
 };
 
+// The module "bot" (`--bot NAME`): a bot plays the launch and prints its tally at the end.
+void addBotModule();
+
 }  // namespace sw

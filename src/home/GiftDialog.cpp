@@ -49,6 +49,4 @@ void GiftDialog::OnHideDialog() {
     OnCompleteHide();
 }
 
-SW_REGISTER_COMPONENT(GiftDialog);
-
 }  // namespace sw

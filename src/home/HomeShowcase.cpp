@@ -25,9 +25,4 @@ void HomeShowcase::ShowSettingUI() {
     else log::warning("HomeShowcase: no SettingUI in the scene");
 }
 
-SW_REGISTER_COMPONENT(HomeShowcase);
-SW_UI_ACTION(HomeShowcase, ShowGift);
-SW_UI_ACTION(HomeShowcase, ShowSettingDialog);
-SW_UI_ACTION(HomeShowcase, ShowSettingUI);
-
 }  // namespace sw

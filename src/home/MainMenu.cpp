@@ -172,14 +172,4 @@ void MainMenu::ShowSelectedKnife() {
     if (SpriteRef picture = item ? ShopConfig::PictureOf(item->knife) : SpriteRef{}) image->sprite = picture;
 }
 
-SW_REGISTER_COMPONENT(MainMenu);
-SW_UI_ACTION(MainMenu, OnPlayClick);
-SW_UI_ACTION(MainMenu, RateGame);
-SW_UI_ACTION(MainMenu, OnGiftClick);
-SW_UI_ACTION(MainMenu, OpenShopUI);
-SW_UI_ACTION(MainMenu, OpenChallengeDialog);
-SW_UI_ACTION(MainMenu, OpenSettingUI);
-SW_UI_ACTION(MainMenu, OpenPowerUpDialog);
-SW_UI_ACTION(MainMenu, ClearPlayPref);
-
 }  // namespace sw

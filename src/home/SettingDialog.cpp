@@ -72,10 +72,4 @@ void SettingDialog::OnClickBtnSocial(SceneObject* txtGift, const std::string& ke
     prefs().setString(key, kCollected);
 }
 
-SW_REGISTER_COMPONENT(SettingDialog);
-SW_UI_ACTION(SettingDialog, OnClickFB);
-SW_UI_ACTION(SettingDialog, OnClickInstagram);
-SW_UI_ACTION(SettingDialog, OnClickTwitter);
-SW_UI_ACTION(SettingDialog, OnClickYoutube);
-
 }  // namespace sw

@@ -41,8 +41,4 @@ void SettingUI::hideUI() {
     if (SceneObject* panel = UIParent.get()) panel->setActive(false);
 }
 
-SW_REGISTER_COMPONENT(SettingUI);
-SW_UI_ACTION(SettingUI, showUI);
-SW_UI_ACTION(SettingUI, hideUI);
-
 }  // namespace sw

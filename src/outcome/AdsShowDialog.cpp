@@ -47,8 +47,4 @@ void AdsShowDialog::OnClickNoThank() {
     if (GamePlayManager* g = GamePlayManager::instance.get()) g->CancleAdsShow();
 }
 
-SW_REGISTER_COMPONENT(AdsShowDialog);
-SW_UI_ACTION(AdsShowDialog, OnClickContinue);
-SW_UI_ACTION(AdsShowDialog, OnClickNoThank);
-
 }  // namespace sw

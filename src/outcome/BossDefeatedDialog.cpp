@@ -109,7 +109,4 @@ void BossDefeatedDialog::Finish() {
 
 void BossDefeatedDialog::OnHideDialog() { OnCompleteHide(); }
 
-SW_REGISTER_COMPONENT(BossDefeatedDialog);
-SW_UI_ACTION(BossDefeatedDialog, OnClickOk);
-
 }  // namespace sw

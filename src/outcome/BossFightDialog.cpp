@@ -32,6 +32,4 @@ void BossFightDialog::RunAnimation() {
 
 void BossFightDialog::OnHideDialog() { OnCompleteHide(); }
 
-SW_REGISTER_COMPONENT(BossFightDialog);
-
 }  // namespace sw

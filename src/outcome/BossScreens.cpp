@@ -35,6 +35,4 @@ void BossScreens::onDestroy() {
     defeated_.reset();
 }
 
-SW_REGISTER_COMPONENT(BossScreens);
-
 }  // namespace sw

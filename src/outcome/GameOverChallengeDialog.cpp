@@ -22,6 +22,4 @@ void GameOverChallengeDialog::ShowDialog(std::any data, std::function<void()> ca
     if (ui::Label* l = failText.get()) l->setText(challengeFailText(config->current));
 }
 
-SW_REGISTER_COMPONENT(GameOverChallengeDialog);
-
 }  // namespace sw

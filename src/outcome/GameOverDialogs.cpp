@@ -127,15 +127,4 @@ Routine GameOverDialogs::ShareScreenshot() {
     isProcessing = false;
 }
 
-SW_REGISTER_COMPONENT(GameOverDialogs);
-SW_UI_ACTION(GameOverDialogs, OnRandomBtn);
-SW_UI_ACTION(GameOverDialogs, OnRestartBtn);
-SW_UI_ACTION(GameOverDialogs, OnBackHome);
-SW_UI_ACTION(GameOverDialogs, OnClickShowShop);
-SW_UI_ACTION(GameOverDialogs, OnClickShare);
-SW_UI_ACTION(GameOverDialogs, OnShowFacebook);
-SW_UI_ACTION(GameOverDialogs, OnShowSetting);
-SW_UI_ACTION(GameOverDialogs, OnClickShowPowerUp);
-SW_UI_ACTION(GameOverDialogs, OnClickShowChallenge);
-
 }  // namespace sw

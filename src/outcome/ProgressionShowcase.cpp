@@ -57,15 +57,4 @@ void ProgressionShowcase::ShowLevelCleared() {
 void ProgressionShowcase::ShowSecondChance() { trigger(PowerUpType::SECOND_CHANCE); }
 void ProgressionShowcase::ShowExtraContinue() { trigger(PowerUpType::EXTRA_CONTINUE); }
 
-SW_REGISTER_COMPONENT(ProgressionShowcase);
-SW_UI_ACTION(ProgressionShowcase, ShowPowerUps);
-SW_UI_ACTION(ProgressionShowcase, ShowReview);
-SW_UI_ACTION(ProgressionShowcase, ShowSecondChance);
-SW_UI_ACTION(ProgressionShowcase, ShowBossIntro);
-SW_UI_ACTION(ProgressionShowcase, ShowChallenges);
-SW_UI_ACTION(ProgressionShowcase, ShowLevelCleared);
-SW_UI_ACTION(ProgressionShowcase, ShowBossDefeated);
-SW_UI_ACTION(ProgressionShowcase, ShowBossDefeatedDouble);
-SW_UI_ACTION(ProgressionShowcase, ShowExtraContinue);
-
 }  // namespace sw

@@ -29,31 +29,6 @@ bool fadedChange(std::variant<int, std::string> scene) {
 
 std::string timeKey(const std::string& action) { return action + "_time"; }
 
-// `--validate-assets`: the store settings read as a record and their addresses are web links.
-bool checkStoreLinks(const std::string& path, std::vector<std::string>& errors) {
-    std::string err;
-    const Json* doc = assets::json(path, &err);
-    StoreLinks links;
-    if (!doc || !fromJson(*doc, links, err, path)) {
-        errors.push_back(path + ": " + err);
-        return false;
-    }
-    bool ok = true;
-    for (auto [field, value] : {std::pair<const char*, const std::string*>{"storePage", &links.storePage},
-                                {"facebookWebPage", &links.facebookWebPage}}) {
-        if (value->rfind("https://", 0) != 0 && value->rfind("http://", 0) != 0) {
-            errors.push_back(path + ": " + field + ": expected an http(s) address");
-            ok = false;
-        }
-    }
-    if (links.appId.empty()) {
-        errors.push_back(path + ": appId: expected the game's package identifier");
-        ok = false;
-    }
-    return ok;
-}
-[[maybe_unused]] const bool checked = (assetcheck::add(StoreLinks::kAsset, checkStoreLinks), true);
-
 // Bad or missing settings log an error and the built-in addresses are used.
 const StoreLinks& storeLinks() {
     static const StoreLinks fallback;
@@ -77,6 +52,29 @@ std::string queryValue(const std::string& text) {
     return out;
 }
 }  // namespace
+
+bool checkStoreLinks(const std::string& path, std::vector<std::string>& errors) {
+    std::string err;
+    const Json* doc = assets::json(path, &err);
+    StoreLinks links;
+    if (!doc || !fromJson(*doc, links, err, path)) {
+        errors.push_back(path + ": " + err);
+        return false;
+    }
+    bool ok = true;
+    for (auto [field, value] : {std::pair<const char*, const std::string*>{"storePage", &links.storePage},
+                                {"facebookWebPage", &links.facebookWebPage}}) {
+        if (value->rfind("https://", 0) != 0 && value->rfind("http://", 0) != 0) {
+            errors.push_back(path + ": " + field + ": expected an http(s) address");
+            ok = false;
+        }
+    }
+    if (links.appId.empty()) {
+        errors.push_back(path + ": appId: expected the game's package identifier");
+        ok = false;
+    }
+    return ok;
+}
 
 void CUtils::SetBool(const std::string& key, bool value) { prefs().setInt(key, value ? 1 : 0); }
 

@@ -115,6 +115,4 @@ float GameManager::ScreenWidth() {
     return ScreenHeight() / render::kDesignHeight * render::kDesignWidth;
 }
 
-SW_REGISTER_COMPONENT(GameManager);
-
 }  // namespace sw

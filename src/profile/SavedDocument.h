@@ -1,10 +1,10 @@
 // Shared by the three saved catalogues: their configuration asset, read into a record the game
 // may change, and their compact JSON document in the preference store.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/Assets.h"
-#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Fields.h"
 #include "platform/store/Prefs.h"
@@ -35,21 +35,19 @@ bool loadAsset(const std::string& path, T& out) {
     return false;
 }
 
+// The text under `key` parsed and handed to `read`; when it does not parse or `read` refuses it,
+// logs one error line that holds the whole stored text and returns false.
+bool readStored(const std::string& key, const std::function<bool(const Json&, std::string&)>& read);
+
 // Reads the document under `key` into `out`. When the text does not parse, logs one error line
 // that holds the whole stored text, so a player's progress can be put back by hand, and returns
 // false (`out` is then left as it was).
 template <class T>
 bool readDocument(const std::string& key, T& out) {
-    std::string text = prefs().getString(key);
-    std::string err;
-    Json j = text::parseJson(text, err, false);
     T doc;
-    if (!j.is_discarded() && fromJson(j, doc, err)) {
-        out = std::move(doc);
-        return true;
-    }
-    log::error("\"" + key + "\" could not be read (" + err + "); starting again from the first-run state. Stored text: " + text);
-    return false;
+    if (!readStored(key, [&doc](const Json& j, std::string& err) { return fromJson(j, doc, err); })) return false;
+    out = std::move(doc);
+    return true;
 }
 
 // Stores the compact JSON form of `doc` (keys in field order) under `key`.

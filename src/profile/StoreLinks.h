@@ -1,6 +1,7 @@
 // Addresses of the store listing and the social page (settings asset "Framework/Store").
 #pragma once
 #include <string>
+#include <vector>
 
 namespace sw {
 
@@ -24,5 +25,8 @@ struct StoreLinks {
             .add("facebookWebPage", &StoreLinks::facebookWebPage);
     }
 };
+
+// `--validate-assets`: the store settings read as a record and their addresses are web links.
+bool checkStoreLinks(const std::string& path, std::vector<std::string>& errors);
 
 }  // namespace sw

@@ -101,7 +101,4 @@ bool checkChallengeConfigs(const std::string& path, std::vector<std::string>& er
     return errors.size() == before;
 }
 
-namespace {
-const bool registered [[maybe_unused]] = (assetcheck::add("Configs/ChallengeConfigs", checkChallengeConfigs), true);
-}  // namespace
 }  // namespace sw

@@ -38,6 +38,4 @@ void ChallengeDialog::ParseData() {
 
 void ChallengeDialog::OnHideDialog() { OnCompleteHide(); }
 
-SW_REGISTER_COMPONENT(ChallengeDialog);
-
 }  // namespace sw

@@ -19,7 +19,4 @@ void ChallengeItem::OnClickPlayChallenge() {
     ChallengeConfigs::Instance().JoinChallenge(id);
 }
 
-SW_REGISTER_COMPONENT(ChallengeItem);
-SW_UI_ACTION(ChallengeItem, OnClickPlayChallenge);
-
 }  // namespace sw

@@ -46,8 +46,4 @@ void EndChallengeDialog::OnNextChallenge() {
     nextLevelChosen.emit();
 }
 
-SW_REGISTER_COMPONENT(EndChallengeDialog);
-SW_UI_ACTION(EndChallengeDialog, OnMenu);
-SW_UI_ACTION(EndChallengeDialog, OnNextChallenge);
-
 }  // namespace sw

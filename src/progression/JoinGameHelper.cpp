@@ -47,6 +47,4 @@ void JoinGameHelper::TestJoinChallenge() {
     join(0);
 }
 
-SW_REGISTER_COMPONENT(JoinGameHelper);
-
 }  // namespace sw

@@ -69,6 +69,4 @@ void OnPowerUpDialog::CallBack() {
     if (action) action();
 }
 
-SW_REGISTER_COMPONENT(OnPowerUpDialog);
-
 }  // namespace sw

@@ -37,7 +37,4 @@ bool checkPowerUpConfigs(const std::string& path, std::vector<std::string>& erro
     return errors.size() == before;
 }
 
-namespace {
-const bool registered [[maybe_unused]] = (assetcheck::add("Configs/PowerUpConfigs", checkPowerUpConfigs), true);
-}  // namespace
 }  // namespace sw

@@ -32,6 +32,4 @@ void PowerUpDialog::ParseData() {
 
 void PowerUpDialog::OnHideDialog() { OnCompleteHide(); }
 
-SW_REGISTER_COMPONENT(PowerUpDialog);
-
 }  // namespace sw

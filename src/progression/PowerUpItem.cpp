@@ -24,7 +24,4 @@ void PowerUpItem::ClickPowerup() {
     GUIManager::Instance()->ShowDialog<PowerUpReview>("GUIs/Dialogs/PowerUp/PowerPreivewDialog", config);
 }
 
-SW_REGISTER_COMPONENT(PowerUpItem);
-SW_UI_ACTION(PowerUpItem, ClickPowerup);
-
 }  // namespace sw

@@ -16,6 +16,4 @@ void PowerUpReview::ShowDialog(std::any data, std::function<void()> callback) {
     shown.emit();
 }
 
-SW_REGISTER_COMPONENT(PowerUpReview);
-
 }  // namespace sw

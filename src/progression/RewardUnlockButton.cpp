@@ -9,8 +9,6 @@ namespace sw {
 void RewardUnlockButton::fields(Fields<RewardUnlockButton>& f) {
     f.add("rewardedVideoButton", &RewardUnlockButton::rewardedVideoButton);
 }
-SW_REGISTER_COMPONENT(RewardUnlockButton);
-SW_UI_ACTION(RewardUnlockButton, OnClick);
 
 void RewardUnlockButton::afterSubscribing() {
     // Subscribed at 0.5 s, after that button's 0.1 s: a watched video reaches this one only.

@@ -101,8 +101,6 @@ void RewardedVideoOffer::OnClick() {
 void RewardedVideoButton::fields(Fields<RewardedVideoButton>& f) {
     f.add("appleText", &RewardedVideoButton::appleText).add("unlockKnife", &RewardedVideoButton::unlockKnife);
 }
-SW_REGISTER_COMPONENT(RewardedVideoButton);
-SW_UI_ACTION(RewardedVideoButton, OnClick);
 
 void RewardedVideoButton::onEnable() {
     subscribeAfter(0.1f);

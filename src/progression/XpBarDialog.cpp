@@ -92,6 +92,4 @@ void XpBarDialog::CallBackFalse() {
     if (ShowPowerUp report = callBack) report(false);
 }
 
-SW_REGISTER_COMPONENT(XpBarDialog);
-
 }  // namespace sw

@@ -120,6 +120,4 @@ void AdsController::HandleRewardBasedVideoLeftApplication(ads::RewardedVideo&, c
     log::info("HandleRewardBasedVideoLeftApplication event received");
 }
 
-SW_REGISTER_COMPONENT(AdsController);
-
 }  // namespace sw

@@ -14,6 +14,4 @@ void GameConfig::onDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-SW_REGISTER_COMPONENT(GameConfig);
-
 }  // namespace sw

@@ -21,6 +21,4 @@ void Sound::UpdateSetting() {
     if (AudioSource* s = loopAudioSource.get()) s->setMute(mute);
 }
 
-SW_REGISTER_COMPONENT(Sound);
-
 }  // namespace sw

@@ -50,6 +50,4 @@ void SoundManager::playVibrate() {
     if (GameManager::Vibration()) device::vibrate();
 }
 
-SW_REGISTER_COMPONENT(SoundManager);
-
 }  // namespace sw

@@ -19,7 +19,7 @@ public:
         BaseDialog::fields(f);
     }
 };
-SW_REGISTER_COMPONENT(OtherDialog);
+[[maybe_unused]] const bool kOtherDialogDeclared = SW_REGISTER_COMPONENT(OtherDialog);
 
 constexpr const char* kTest = "GUIs/Dialogs/Test";
 

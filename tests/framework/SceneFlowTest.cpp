@@ -29,7 +29,7 @@ public:
         journal().push_back(label + (sw::scenes::loading() ? " while loading" : ""));
     }
 };
-SW_REGISTER_COMPONENT(ItemProbe);
+[[maybe_unused]] const bool kItemProbeDeclared = SW_REGISTER_COMPONENT(ItemProbe);
 
 struct SceneFlowTest : fwtest::FrameworkTest {
     void SetUp() override {

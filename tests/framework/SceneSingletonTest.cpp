@@ -12,7 +12,7 @@ public:
     int inits = 0;
     void Init() override { ++inits; }
 };
-SW_REGISTER_COMPONENT(Counter);
+[[maybe_unused]] const bool kCounterDeclared = SW_REGISTER_COMPONENT(Counter);
 
 using SceneSingletonTest = fwtest::FrameworkTest;
 

@@ -9,7 +9,7 @@ using namespace sw;
 namespace {
 
 class Holder : public sw::Component {};
-SW_REGISTER_COMPONENT(Holder);
+[[maybe_unused]] const bool kHolderDeclared = SW_REGISTER_COMPONENT(Holder);
 
 using TimerTest = fwtest::FrameworkTest;
 

@@ -2,6 +2,7 @@
 #include "HomeFixture.h"
 #include "gameplay/GamePlayManager.h"
 #include "home/SettingUI.h"
+#include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Automation.h"
 #include "profile/GameManager.h"
@@ -51,15 +52,27 @@ TEST_F(SettingUITest, ThePlayScreensSettingsButtonOpensThePanelWithoutThrowing) 
     EXPECT_TRUE(panel->UIParent->activeSelf());
     EXPECT_EQ(starts("Sounds/knife_throw"), 0) << "the tap was the button's, not a throw";
     EXPECT_EQ(GameManager::score(), 0);
+    // Nor do the throw keys of the keyboard and the gamepad.
+    for (sw::input::Key k : {sw::input::Key::Space, sw::input::Key::Enter, sw::input::Key::PadA}) {
+        sw::input::injectKey(k, true);
+        sw::input::injectKey(k, false);
+        swtest::runFor(0.1);
+    }
+    EXPECT_EQ(starts("Sounds/knife_throw"), 0) << "a key behind the panel";
+    EXPECT_TRUE(panel->UIParent->activeSelf());
     // Taps on the panel do not reach the fire button under it either.
     ASSERT_TRUE(sw::ui::tap("SettingUI/Panel/Card/Resume"));
     swtest::runFor(0.6);
     EXPECT_FALSE(panel->UIParent->activeSelf());
     EXPECT_EQ(starts("Sounds/knife_throw"), 0);
-    // The fire button itself still throws.
+    // The fire button itself still throws, by tap and by key.
     ASSERT_TRUE(sw::ui::tap("GameScene/Canvas/FireButton"));
     swtest::runFor(0.6);
     EXPECT_EQ(starts("Sounds/knife_throw"), 1);
+    sw::input::injectKey(sw::input::Key::Space, true);
+    sw::input::injectKey(sw::input::Key::Space, false);
+    swtest::runFor(0.6);
+    EXPECT_EQ(starts("Sounds/knife_throw"), 2);
 }
 
 TEST_F(SettingUITest, APanelOfALaterSceneTakesOverOnceTheFirstIsGone) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../collection/TempAssets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -2,6 +2,7 @@
 // ("Animators/") and skeletal animations ("Skeletal/").
 #include <vector>
 
+#include "platform/anim/AnimModule.h"
 #include "platform/anim/AnimTrack.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorCommand.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Assets.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/ui/Actions.h"
+#include "platform/ui/UiModule.h"
 
 namespace sw::anim {
 namespace {
@@ -53,24 +55,26 @@ void skeletonSprites(const SkeletonData& s, std::vector<std::string>& out) {
     spritesOf(s.tracks, out);
 }
 
-[[maybe_unused]] const bool g_registered = [] {
+}  // namespace
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ui::registerAll();
+
+    SW_REGISTER_COMPONENT(Animator);
+    SW_REGISTER_COMPONENT(AnimatorCommand);
+    SW_REGISTER_COMPONENT(SkeletonAnimation);
+    // What buttons may call.
+    SW_UI_ACTION(AnimatorCommand, Run);
+    SW_UI_ACTION(SkeletonAnimation, restart);
     assetcheck::add("Animators/", [](const std::string& path, std::vector<std::string>& errors) {
         return checkAsset<ControllerData>(path, errors, parseController, controllerSprites);
     });
     assetcheck::add("Skeletal/", [](const std::string& path, std::vector<std::string>& errors) {
         return checkAsset<SkeletonData>(path, errors, parseSkeleton, skeletonSprites);
     });
-    return true;
-}();
-
-}  // namespace
-}  // namespace sw::anim
-
-namespace sw {
-SW_REGISTER_COMPONENT(Animator);
-SW_REGISTER_COMPONENT(AnimatorCommand);
-SW_REGISTER_COMPONENT(SkeletonAnimation);
-// What buttons may call.
-SW_UI_ACTION(AnimatorCommand, Run);
-SW_UI_ACTION(SkeletonAnimation, restart);
 }
+
+}  // namespace sw::anim

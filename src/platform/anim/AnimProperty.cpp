@@ -3,6 +3,8 @@
 #include <map>
 #include <typeindex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/SpriteTarget.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"

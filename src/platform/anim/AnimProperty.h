@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/anim/AnimTrack.h"
 #include "platform/core/Math.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/AnimProperty.h"
 
 namespace sw::anim {

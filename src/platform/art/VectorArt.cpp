@@ -362,7 +362,7 @@ void prepareSprites(const std::vector<std::string>& paths, float scale, bool urg
             else c.jobs.push_back({p, scale, false});
         }
         if (c.workers.empty() && !c.jobs.empty()) {
-            const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);
+            const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 2u);
             for (unsigned i = 0; i < n; ++i) c.workers.emplace_back([&c] { workerLoop(c); });
         }
     }

@@ -5,17 +5,22 @@
 #include <cstdlib>
 #include <future>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/render/Dump.h"
+#include "platform/render/RenderModule.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/synth/Synth.h"
 #include "platform/ui/Actions.h"
+#include "platform/ui/UiModule.h"
 
 namespace sw::audio {
 namespace {
@@ -95,19 +100,22 @@ bool checkClip(const std::string& path, std::vector<std::string>& errors) {
     return true;
 }
 
-[[maybe_unused]] const bool g_registered = [] {
+}  // namespace
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ui::registerAll();
+    render::registerAll();
+
+    SW_REGISTER_COMPONENT(AudioSource);
+    // What buttons may call.
+    SW_UI_ACTION(AudioSource, play);
+    SW_UI_ACTION(AudioSource, stop);
+    SW_UI_ACTION(AudioSource, playOnce);
     modules::add({"audio", 30, start, stopModule, nullptr});
     assetcheck::add("Sounds/", checkClip);
-    return true;
-}();
-
-}  // namespace
-}  // namespace sw::audio
-
-namespace sw {
-SW_REGISTER_COMPONENT(AudioSource);
-// What buttons may call.
-SW_UI_ACTION(AudioSource, play);
-SW_UI_ACTION(AudioSource, stop);
-SW_UI_ACTION(AudioSource, playOnce);
 }
+
+}  // namespace sw::audio

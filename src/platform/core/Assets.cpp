@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 

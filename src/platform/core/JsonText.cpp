@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 namespace sw::text {
 
 bool readFile(const std::filesystem::path& file, std::string& out, std::string& error, std::uintmax_t maxBytes) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/input/SdlInput.h"
+#include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/System.h"
@@ -97,7 +98,7 @@ InputSystem& system() {
 
 int g_windowHandler = 0;
 
-[[maybe_unused]] const bool registered = modules::add({
+const Module kModule{
     .name = "input",
     .order = 10,
     .start = [](const LaunchOptions&) {
@@ -111,9 +112,17 @@ int g_windowHandler = 0;
         engine::removeSystem(&system());
     },
     .writeArtefacts = {},
-});
+};
 
 }  // namespace
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    render::registerAll();
+    modules::add(kModule);
+}
 
 std::string_view keyName(Key k) {
     int i = int(k);

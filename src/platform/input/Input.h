@@ -78,5 +78,8 @@ void reset();
 // Adds the input system to the frame loop if it is not there yet (the game module does it at
 // start; tests that run engine frames call it).
 void installSystem();
+// Makes the module "input" known (it installs the system and follows the window's events), after
+// drawing. Called by the binary at start and by the tests; a second call does nothing.
+void registerAll();
 
 }  // namespace sw::input

@@ -1,11 +1,6 @@
 #include "platform/physics/CircleCollider2D.h"
 
-#include "platform/physics/PhysicsLink.h"
-
 namespace sw {
-
-SW_REGISTER_COMPONENT(CircleCollider2D);
-const bool physics::link::circleCollider2D = true;
 
 void CircleCollider2D::fields(Fields<CircleCollider2D>& f) {
     Collider2D::fields(f);

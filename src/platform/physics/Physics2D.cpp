@@ -5,7 +5,6 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PhysicsLink.h"
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Modules.h"
 
@@ -151,7 +150,7 @@ void Physics2D::forgetCollider(Collider2D& c) {
 }
 
 // The game binary starts physics with the other platform modules; tests get it on first use.
-static const bool registered [[maybe_unused]] = [] {
+void physics::backend::addModule() {
     modules::add({"physics", 20,
                   [](const LaunchOptions&) {
                       be().settingsLoaded = true;
@@ -169,8 +168,6 @@ static const bool registered [[maybe_unused]] = [] {
         Matrix unused;
         return doc && parseSettings(*doc, path, errors, unused);
     });
-    return true;
-}();
-const bool physics::link::physics2D = true;
+}
 
 }  // namespace sw

@@ -173,5 +173,8 @@ void destroyFixture(ColliderState& cs);
 // Delivery of one buffered contact to both sides (Physics2DContacts.cpp).
 void deliver(const ContactRecord& r);
 
+// The module "physics" and the "Settings/Physics" check (Physics2D.cpp).
+void addModule();
+
 }  // namespace physics::backend
 }  // namespace sw

@@ -1,13 +1,9 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsLink.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sw {
-
-SW_REGISTER_COMPONENT(Rigidbody2D);
-const bool physics::link::rigidbody2D = true;
 
 void Rigidbody2D::fields(Fields<Rigidbody2D>& f) {
     f.add("bodyType", &Rigidbody2D::bodyType)

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
-#include "platform/render/RenderLink.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -62,8 +61,5 @@ float screenWidthWorld() {
     Camera* c = Camera::main();
     return c ? c->screenWidth() : 0.0f;
 }
-
-SW_REGISTER_COMPONENT(Camera);
-const bool render::link::camera = true;
 
 }  // namespace sw

@@ -7,7 +7,6 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/RenderLink.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
@@ -236,8 +235,5 @@ void ParticleSystem::submit(render::DrawList& list) const {
         it.owner = obj.ref();
     }
 }
-
-SW_REGISTER_COMPONENT(ParticleSystem);
-const bool render::link::particleSystem = true;
 
 }  // namespace sw

@@ -1,9 +1,13 @@
 // The drawing module of the game binary: window or headless renderer, screenshot and dump.
 #include "platform/render/AssetChecks.h"
 #include "platform/render/Dump.h"
-#include "platform/render/RenderLink.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Modules.h"
+#include "platform/scene/Fields.h"
 
 namespace sw::render {
 namespace {
@@ -15,7 +19,7 @@ bool writeArtefacts(const LaunchOptions& opt) {
     return ok;
 }
 
-[[maybe_unused]] const bool registered = modules::add({
+const Module kModule{
     .name = "render",
     // Before input (10): the window must exist before anything reads its events.
     .order = 0,
@@ -26,11 +30,18 @@ bool writeArtefacts(const LaunchOptions& opt) {
         },
     .stop = [] { stop(); },
     .writeArtefacts = writeArtefacts,
-});
+};
 
 }  // namespace
 
-// Reading these keeps the component files, and so their registrations, in every binary.
-const bool link::renderModule = link::spriteRenderer && link::camera && link::particleSystem && registered;
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    SW_REGISTER_COMPONENT(SpriteRenderer);
+    SW_REGISTER_COMPONENT(Camera);
+    SW_REGISTER_COMPONENT(ParticleSystem);
+    modules::add(kModule);
+}
 
 }  // namespace sw::render

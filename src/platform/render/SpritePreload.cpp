@@ -7,6 +7,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/art/VectorArt.h"
 #include "platform/core/Assets.h"
 #include "platform/core/JsonText.h"

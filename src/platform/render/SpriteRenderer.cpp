@@ -1,7 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/art/VectorArt.h"
-#include "platform/render/RenderLink.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sw {
@@ -59,8 +58,5 @@ void SpriteRenderer::submit(render::DrawList& list) const {
     it.clip = place.clip;
     it.owner = obj.ref();
 }
-
-SW_REGISTER_COMPONENT(SpriteRenderer);
-const bool render::link::spriteRenderer = true;
 
 }  // namespace sw

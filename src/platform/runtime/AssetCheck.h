@@ -7,7 +7,7 @@
 namespace sw::assetcheck {
 
 // Checks every asset under `folder` (an asset-path prefix such as "Sprites/"); returns false and
-// appends messages on problems. Modules register theirs at start-up.
+// appends messages on problems. Each library adds its own in its registerAll.
 using Checker = std::function<bool(const std::string& assetPath, std::vector<std::string>& errors)>;
 void add(const std::string& folder, Checker checker);
 

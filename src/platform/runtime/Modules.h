@@ -1,5 +1,5 @@
-// Platform modules (window, input, sound, physics, ...) register here and the game binary starts
-// them in order. A library that registers a module must be linked whole (SPINWOOD_GAME_LIBS).
+// Platform modules (window, input, sound, physics, ...) register here, each from its library's
+// registerAll, and the game binary starts them in order.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -45,7 +45,7 @@ struct Module {
 };
 
 namespace modules {
-// Usable from a static initialiser: `static const bool r = sw::modules::add({...});`
+// Modules of equal order start in the order they were added.
 bool add(Module m);
 bool startAll(const LaunchOptions& opt);
 void stopAll();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -72,6 +74,34 @@ bool Codec<ObjRef>::read(const Json& j, ObjRef& out, LoadContext& ctx, std::stri
     return true;
 }
 
+void Codec<ObjRef>::write(const ObjRef&, OrderedJson& out) { out = nullptr; }
+
+bool readComponentRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bool(Component*)> accepts,
+                      std::function<void(Component*)> assign) {
+    if (j.is_null()) return true;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
+        err = "expected {\"ref\": \"path\"} or null";
+        return false;
+    }
+    std::string typeName = j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
+    Json copy = j;
+    std::string where = ctx.where;
+    ctx.deferred.push_back([copy, typeName, where, &ctx, accepts = std::move(accepts), assign = std::move(assign)]() {
+        std::string path, e;
+        SceneObject* o = resolveRefPath(copy, ctx, path, e);
+        if (!o) { ctx.error(where, e); return; }
+        Component* found = nullptr;
+        for (auto& c : o->components())
+            if (accepts(c.get()) && (typeName.empty() || componentMatchesName(c.get(), typeName))) {
+                found = c.get();
+                break;
+            }
+        if (!found) ctx.error(where, "\"" + path + "\" has no component " + (typeName.empty() ? "of the field's type" : typeName));
+        assign(found);
+    });
+    return true;
+}
+
 std::string rangeError(double value, const Range& r) {
     auto text = [](double v) {
         std::string s = Json(v).dump();
@@ -90,6 +120,64 @@ bool readReal(const Json& j, double& out, std::string& err) {
     out = v;
     return true;
 }
+
+template <class T>
+bool Codec<T, std::enable_if_t<std::is_same_v<T, bool>>>::read(const Json& j, T& out, LoadContext&, std::string& err) {
+    if (!j.is_boolean()) { err = "expected true or false"; return false; }
+    out = j.get<bool>();
+    return true;
+}
+template <class T>
+void Codec<T, std::enable_if_t<std::is_same_v<T, bool>>>::write(const T& v, OrderedJson& out) { out = v; }
+template struct Codec<bool>;
+
+template <class T>
+bool Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::read(const Json& j, T& out, LoadContext&,
+                                                                                       std::string& err) {
+    if (!j.is_number_integer()) { err = "expected an integer"; return false; }
+    // Checked before the conversion, which would otherwise wrap a large value silently.
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
+                                       : j.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
+                                             (std::is_unsigned_v<T> || j.get<int64_t>() <= int64_t(std::numeric_limits<T>::max()));
+    if (!fits) { err = j.dump() + " is out of range"; return false; }
+    out = j.get<T>();
+    return true;
+}
+template <class T>
+void Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::write(const T& v, OrderedJson& out) {
+    out = v;
+}
+template struct Codec<char>;
+template struct Codec<signed char>;
+template struct Codec<unsigned char>;
+template struct Codec<short>;
+template struct Codec<unsigned short>;
+template struct Codec<int>;
+template struct Codec<unsigned>;
+template struct Codec<long>;
+template struct Codec<unsigned long>;
+template struct Codec<long long>;
+template struct Codec<unsigned long long>;
+
+template <class T>
+bool Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>::read(const Json& j, T& out, LoadContext&, std::string& err) {
+    double v = 0;
+    if (!readReal(j, v, err)) return false;
+    out = T(v);
+    return true;
+}
+template <class T>
+void Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>::write(const T& v, OrderedJson& out) { out = v; }
+template struct Codec<float>;
+template struct Codec<double>;
+
+bool Codec<std::string>::read(const Json& j, std::string& out, LoadContext&, std::string& err) {
+    if (j.is_null()) { out.clear(); return true; }
+    if (!j.is_string()) { err = "expected a string"; return false; }
+    out = j.get<std::string>();
+    return true;
+}
+void Codec<std::string>::write(const std::string& v, OrderedJson& out) { out = v; }
 
 namespace {
 // n numbers of a list, each a bounded real.
@@ -114,6 +202,8 @@ bool Codec<Vec2>::read(const Json& j, Vec2& out, LoadContext&, std::string& err)
     return true;
 }
 
+void Codec<Vec2>::write(const Vec2& v, OrderedJson& out) { out = OrderedJson::array({v.x, v.y}); }
+
 bool Codec<Vec3>::read(const Json& j, Vec3& out, LoadContext&, std::string& err) {
     if (j.is_number()) {
         double v = 0;
@@ -130,6 +220,8 @@ bool Codec<Vec3>::read(const Json& j, Vec3& out, LoadContext&, std::string& err)
     out = {v[0], v[1], v[2]};
     return true;
 }
+
+void Codec<Vec3>::write(const Vec3& v, OrderedJson& out) { out = OrderedJson::array({v.x, v.y, v.z}); }
 
 bool Codec<Color>::read(const Json& j, Color& out, LoadContext&, std::string& err) {
     if (j.is_string()) {
@@ -160,14 +252,16 @@ bool Codec<Color>::read(const Json& j, Color& out, LoadContext&, std::string& er
     return true;
 }
 
+void Codec<Color>::write(const Color& c, OrderedJson& out) { out = OrderedJson::array({c.r, c.g, c.b, c.a}); }
+
 bool Codec<AnimationCurve>::read(const Json& j, AnimationCurve& out, LoadContext&, std::string& err) {
     return curveFromJson(j, out, err);
 }
 
-OrderedJson Codec<AnimationCurve>::write(const AnimationCurve& c) {
+void Codec<AnimationCurve>::write(const AnimationCurve& c, OrderedJson& out) {
     OrderedJson keys = OrderedJson::array();
     for (auto& k : c.keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return {{"keys", keys}};
+    out = {{"keys", keys}};
 }
 
 bool readAssetPath(const Json& j, std::string& out, const char* kind, std::string& err) {
@@ -184,6 +278,47 @@ bool readAssetPath(const Json& j, std::string& out, const char* kind, std::strin
     }
     return true;
 }
+
+namespace fieldjson {
+bool isNull(const Json& j) { return j.is_null(); }
+bool isArray(const Json& j) { return j.is_array(); }
+bool isObject(const Json& j) { return j.is_object(); }
+bool stringValue(const Json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+size_t size(const Json& j) { return j.size(); }
+const Json& element(const Json& j, size_t i) { return j[i]; }
+bool forEachMember(const Json& j, const std::function<bool(const std::string& key, const Json& value)>& fn) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!fn(it.key(), it.value())) return false;
+    return true;
+}
+bool enumValue(const Json& j, int& number, std::string& name, bool& byName, std::string& err) {
+    byName = j.is_string();
+    if (j.is_number_integer()) { number = j.get<int>(); return true; }
+    if (byName) { name = j.get<std::string>(); return true; }
+    err = "expected a name or an integer";
+    return false;
+}
+
+void setNull(OrderedJson& out) { out = nullptr; }
+void setArray(OrderedJson& out) { out = OrderedJson::array(); }
+void setObject(OrderedJson& out) { out = OrderedJson::object(); }
+void setString(OrderedJson& out, const std::string& v) { out = v; }
+void setInteger(OrderedJson& out, int64_t v) { out = v; }
+OrderedJson& member(OrderedJson& out, const std::string& key) { return out[key]; }
+OrderedJson& append(OrderedJson& out) {
+    out.push_back(nullptr);
+    return out.back();
+}
+std::string text(const std::function<void(OrderedJson&)>& fill) {
+    OrderedJson out;
+    fill(out);
+    return out.dump();
+}
+}  // namespace fieldjson
 
 namespace registry {
 namespace {

@@ -4,6 +4,10 @@
 // A component or record lists its fields in a static member template:
 //   template <class F> static void fields(F& f) { f.add("speed", &Knife::speed); ... }
 // Derived classes call their base's fields(f) first.
+//
+// Only the JSON types are declared here: the codecs reach values through the few functions of
+// `fieldjson`, and those and the codecs of plain values are compiled once, in Fields.cpp, so a
+// source that declares or registers fields does not compile the JSON library.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,7 +18,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
@@ -86,8 +90,36 @@ bool inRange(const M& v, const Range& r, std::string& err) {
 // A JSON number as a T: integers must fit T, reals must be within kAuthoredLimit.
 bool readReal(const Json& j, double& out, std::string& err);
 
+// What the codec templates need of a JSON value, out of line.
+namespace fieldjson {
+bool isNull(const Json& j);
+bool isArray(const Json& j);
+bool isObject(const Json& j);
+// False, leaving `out`, when `j` is not a string.
+bool stringValue(const Json& j, std::string& out);
+size_t size(const Json& j);
+const Json& element(const Json& j, size_t i);
+// Calls `fn` for each member in key order until it returns false; false then.
+bool forEachMember(const Json& j, const std::function<bool(const std::string& key, const Json& value)>& fn);
+// An enumeration's value: an integer (`byName` false, `number`) or a name (`byName` true, `name`).
+bool enumValue(const Json& j, int& number, std::string& name, bool& byName, std::string& err);
+
+void setNull(OrderedJson& out);
+void setArray(OrderedJson& out);
+void setObject(OrderedJson& out);
+void setString(OrderedJson& out, const std::string& v);
+void setInteger(OrderedJson& out, int64_t v);
+// A new member or element, null, to be written.
+OrderedJson& member(OrderedJson& out, const std::string& key);
+OrderedJson& append(OrderedJson& out);
+// The compact text of what `fill` writes.
+std::string text(const std::function<void(OrderedJson&)>& fill);
+}  // namespace fieldjson
+
+// static bool read(const Json&, T&, LoadContext&, std::string& err);
+// static void write(const T&, OrderedJson& out);  (out is a fresh null value)
 template <class T, class Enable = void>
-struct Codec;  // static bool read(const Json&, T&, LoadContext&, std::string& err); static OrderedJson write(const T&)
+struct Codec;
 
 // Names of an enumeration for authored data: specialise with a list of {name, value}.
 template <class E>
@@ -110,7 +142,7 @@ public:
                                return Codec<M>::read(j, r.*member, ctx, err);
                            },
                            [member, n = std::string(name)](const R& r, OrderedJson& out) {
-                               out[n] = Codec<M>::write(r.*member);
+                               Codec<M>::write(r.*member, fieldjson::member(out, n));
                            }});
         return *this;
     }
@@ -125,7 +157,7 @@ public:
                                return false;
                            },
                            [member, n = std::string(name)](const R& r, OrderedJson& out) {
-                               out[n] = Codec<M>::write(r.*member);
+                               Codec<M>::write(r.*member, fieldjson::member(out, n));
                            }});
         return *this;
     }
@@ -144,90 +176,57 @@ private:
     std::vector<Field> fields_;
 };
 
+// Plain values: compiled in Fields.cpp for bool, every standard integer type, float, double and
+// the types below.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
-    static bool read(const Json& j, T& out, LoadContext&, std::string& err) {
-        if (!j.is_boolean()) { err = "expected true or false"; return false; }
-        out = j.get<bool>();
-        return true;
-    }
-    static OrderedJson write(const T& v) { return v; }
+    static bool read(const Json& j, T& out, LoadContext&, std::string& err);
+    static void write(const T& v, OrderedJson& out);
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static bool read(const Json& j, T& out, LoadContext&, std::string& err) {
-        if (!j.is_number_integer()) { err = "expected an integer"; return false; }
-        // Checked before the conversion, which would otherwise wrap a large value silently.
-        bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
-                                           : j.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
-                                                 (std::is_unsigned_v<T> || j.get<int64_t>() <= int64_t(std::numeric_limits<T>::max()));
-        if (!fits) { err = j.dump() + " is out of range"; return false; }
-        out = j.get<T>();
-        return true;
-    }
-    static OrderedJson write(const T& v) { return v; }
+    static bool read(const Json& j, T& out, LoadContext&, std::string& err);
+    static void write(const T& v, OrderedJson& out);
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static bool read(const Json& j, T& out, LoadContext&, std::string& err) {
-        double v = 0;
-        if (!readReal(j, v, err)) return false;
-        out = T(v);
-        return true;
-    }
-    static OrderedJson write(const T& v) { return v; }
+    static bool read(const Json& j, T& out, LoadContext&, std::string& err);
+    static void write(const T& v, OrderedJson& out);
 };
 
-template <>
-struct Codec<std::string> {
-    static bool read(const Json& j, std::string& out, LoadContext&, std::string& err) {
-        if (j.is_null()) { out.clear(); return true; }
-        if (!j.is_string()) { err = "expected a string"; return false; }
-        out = j.get<std::string>();
-        return true;
-    }
-    static OrderedJson write(const std::string& v) { return v; }
-};
+#define SW_PLAIN_CODEC(Type)                                                          \
+    template <>                                                                      \
+    struct Codec<Type> {                                                             \
+        static bool read(const Json& j, Type& out, LoadContext& ctx, std::string& err); \
+        static void write(const Type& v, OrderedJson& out);                          \
+    };
+SW_PLAIN_CODEC(std::string)
+SW_PLAIN_CODEC(Vec2)
+SW_PLAIN_CODEC(Vec3)
+// [r, g, b, a] floats 0..1, or "#rrggbb" / "#rrggbbaa".
+SW_PLAIN_CODEC(Color)
+SW_PLAIN_CODEC(AnimationCurve)
+// Object reference: {"ref": "Child/Path"} ("." is the template's root; in scenes paths start at a root).
+SW_PLAIN_CODEC(ObjRef)
+#undef SW_PLAIN_CODEC
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool read(const Json& j, E& out, LoadContext&, std::string& err) {
-        if (j.is_number_integer()) { out = E(j.get<int>()); return true; }
-        if (j.is_string()) {
-            for (auto& [n, v] : EnumNames<E>::values)
-                if (j.get<std::string>() == n) { out = v; return true; }
-            err = "unknown value \"" + j.get<std::string>() + "\"";
-            return false;
-        }
-        err = "expected a name or an integer";
+        int number = 0;
+        std::string name;
+        bool byName = false;
+        if (!fieldjson::enumValue(j, number, name, byName, err)) return false;
+        if (!byName) { out = E(number); return true; }
+        for (auto& [n, v] : EnumNames<E>::values)
+            if (name == n) { out = v; return true; }
+        err = "unknown value \"" + name + "\"";
         return false;
     }
     // Stored documents keep enumerations as integers.
-    static OrderedJson write(const E& v) { return int(v); }
-};
-
-template <>
-struct Codec<Vec2> {
-    static bool read(const Json& j, Vec2& out, LoadContext&, std::string& err);
-    static OrderedJson write(const Vec2& v) { return OrderedJson::array({v.x, v.y}); }
-};
-template <>
-struct Codec<Vec3> {
-    static bool read(const Json& j, Vec3& out, LoadContext&, std::string& err);
-    static OrderedJson write(const Vec3& v) { return OrderedJson::array({v.x, v.y, v.z}); }
-};
-template <>
-struct Codec<Color> {
-    // [r, g, b, a] floats 0..1, or "#rrggbb" / "#rrggbbaa".
-    static bool read(const Json& j, Color& out, LoadContext&, std::string& err);
-    static OrderedJson write(const Color& c) { return OrderedJson::array({c.r, c.g, c.b, c.a}); }
-};
-template <>
-struct Codec<AnimationCurve> {
-    static bool read(const Json& j, AnimationCurve& out, LoadContext&, std::string& err);
-    static OrderedJson write(const AnimationCurve& c);
+    static void write(const E& v, OrderedJson& out) { fieldjson::setInteger(out, int(v)); }
 };
 
 bool readAssetPath(const Json& j, std::string& out, const char* kind, std::string& err);
@@ -238,7 +237,7 @@ bool readAssetPath(const Json& j, std::string& out, const char* kind, std::strin
         static bool read(const Json& j, Type& out, LoadContext&, std::string& err) {          \
             return readAssetPath(j, out.path, Kind, err);                                     \
         }                                                                                     \
-        static OrderedJson write(const Type& v) { return v.path; }                            \
+        static void write(const Type& v, OrderedJson& out) { fieldjson::setString(out, v.path); } \
     };
 SW_ASSET_REF_CODEC(SpriteRef, "sprite")
 SW_ASSET_REF_CODEC(ClipRef, "sound")
@@ -249,69 +248,49 @@ SW_ASSET_REF_CODEC(ControllerRef, "animation controller")
 template <class T>
 struct Codec<std::vector<T>> {
     static bool read(const Json& j, std::vector<T>& out, LoadContext& ctx, std::string& err) {
-        if (j.is_null()) { out.clear(); return true; }
-        if (!j.is_array()) { err = "expected a list"; return false; }
+        if (fieldjson::isNull(j)) { out.clear(); return true; }
+        if (!fieldjson::isArray(j)) { err = "expected a list"; return false; }
         // Sized first: deferred references point into the elements. A bad element is reported
         // (the first one) and left at its default; the others are still read.
+        const size_t n = fieldjson::size(j);
         out.clear();
-        out.resize(j.size());
+        out.resize(n);
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             std::string e;
-            if (!Codec<T>::read(j[i], out[i], ctx, e) && ok) {
+            if (!Codec<T>::read(fieldjson::element(j, i), out[i], ctx, e) && ok) {
                 err = "[" + std::to_string(i) + "]: " + e;
                 ok = false;
             }
         }
         return ok;
     }
-    static OrderedJson write(const std::vector<T>& v) {
-        OrderedJson a = OrderedJson::array();
-        for (auto& x : v) a.push_back(Codec<T>::write(x));
-        return a;
+    static void write(const std::vector<T>& v, OrderedJson& out) {
+        fieldjson::setArray(out);
+        for (auto& x : v) Codec<T>::write(x, fieldjson::append(out));
     }
-};
-
-// Object reference: {"ref": "Child/Path"} ("." is the template's root; in scenes paths start at a root).
-template <>
-struct Codec<ObjRef> {
-    static bool read(const Json& j, ObjRef& out, LoadContext& ctx, std::string& err);
-    static OrderedJson write(const ObjRef&) { return nullptr; }
 };
 
 SceneObject* resolveRefPath(const Json& j, LoadContext& ctx, std::string& path, std::string& err);
 bool componentMatchesName(const Component* c, const std::string& typeName);
+
+// Reads {"ref": "Child/Path", "component": "Label"} ("component" optional) and, once the tree
+// exists, hands `assign` the first component of the object found that `accepts` and matches the
+// name (null, with an error, when there is none).
+bool readComponentRef(const Json& j, LoadContext& ctx, std::string& err, std::function<bool(Component*)> accepts,
+                      std::function<void(Component*)> assign);
 
 // Component reference: {"ref": "Child/Path", "component": "Label"} ("component" optional).
 template <class T>
 struct Codec<Ref<T>> {
     static bool read(const Json& j, Ref<T>& out, LoadContext& ctx, std::string& err) {
         out = nullptr;
-        if (j.is_null()) return true;
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-            err = "expected {\"ref\": \"path\"} or null";
-            return false;
-        }
-        std::string typeName = j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
-        Json copy = j;
         Ref<T>* target = &out;
-        std::string where = ctx.where;
-        ctx.deferred.push_back([target, copy, typeName, where, &ctx]() {
-            std::string path, e;
-            SceneObject* o = resolveRefPath(copy, ctx, path, e);
-            if (!o) { ctx.error(where, e); return; }
-            T* found = nullptr;
-            for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && (typeName.empty() || componentMatchesName(c.get(), typeName))) {
-                    found = t;
-                    break;
-                }
-            if (!found) ctx.error(where, "\"" + path + "\" has no component " + (typeName.empty() ? "of the field's type" : typeName));
-            *target = Ref<T>(found);
-        });
-        return true;
+        return readComponentRef(
+            j, ctx, err, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
+            [target](Component* c) { *target = Ref<T>(dynamic_cast<T*>(c)); });
     }
-    static OrderedJson write(const Ref<T>&) { return nullptr; }
+    static void write(const Ref<T>&, OrderedJson& out) { fieldjson::setNull(out); }
 };
 
 // Plain records with a static fields() list.
@@ -319,22 +298,21 @@ template <class R>
 struct Codec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<Component, R> &&
                                  requires(RecordFields<R>& f) { R::fields(f); }>> {
     static bool read(const Json& j, R& out, LoadContext& ctx, std::string& err) {
-        if (!j.is_object()) { err = "expected an object"; return false; }
+        if (!fieldjson::isObject(j)) { err = "expected an object"; return false; }
         const auto& table = RecordFields<R>::table();
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        return fieldjson::forEachMember(j, [&](const std::string& key, const Json& value) {
             const typename RecordFields<R>::Field* f = nullptr;
             for (auto& x : table.list())
-                if (x.name == it.key()) { f = &x; break; }
-            if (!f) { err = "unknown field \"" + it.key() + "\""; return false; }
+                if (x.name == key) { f = &x; break; }
+            if (!f) { err = "unknown field \"" + key + "\""; return false; }
             std::string e;
-            if (!f->read(out, it.value(), ctx, e)) { err = it.key() + ": " + e; return false; }
-        }
-        return true;
+            if (!f->read(out, value, ctx, e)) { err = key + ": " + e; return false; }
+            return true;
+        });
     }
-    static OrderedJson write(const R& r) {
-        OrderedJson o = OrderedJson::object();
-        for (auto& f : RecordFields<R>::table().list()) f.write(r, o);
-        return o;
+    static void write(const R& r, OrderedJson& out) {
+        fieldjson::setObject(out);
+        for (auto& f : RecordFields<R>::table().list()) f.write(r, out);
     }
 };
 
@@ -356,7 +334,7 @@ bool fromJson(const Json& j, R& out, std::string& err, const std::string& file =
 // Compact JSON, keys in declaration order.
 template <class R>
 std::string toJsonText(const R& r) {
-    return Codec<R>::write(r).dump();
+    return fieldjson::text([&r](OrderedJson& out) { Codec<R>::write(r, out); });
 }
 
 // ---- component registry -------------------------------------------------------------------
@@ -427,6 +405,6 @@ bool declare(const char* name) {
 
 }  // namespace sw
 
-// In the component's .cpp: makes the class available to templates and scenes by its name.
-#define SW_REGISTER_COMPONENT(Type) \
-    static const bool sw_registered_##Type [[maybe_unused]] = ::sw::registry::declare<Type>(#Type)
+// Makes the class available to templates and scenes by its name; called from its library's
+// registerAll (a library's Registration.cpp), before any scene loads.
+#define SW_REGISTER_COMPONENT(Type) ::sw::registry::declare<Type>(#Type)

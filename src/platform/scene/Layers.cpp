@@ -1,5 +1,7 @@
 #include "platform/scene/Layers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 

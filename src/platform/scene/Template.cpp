@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Assets.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
@@ -179,6 +181,11 @@ SceneObject* buildTree(const Json& node, SceneObject* parent, bool prototype, co
     return root;
 }
 
+Template::Template(std::string path, const Json& doc, uint64_t gen)
+    : path_(std::move(path)), doc_(std::make_unique<Json>(doc)), gen_(gen) {}
+
+Template::~Template() = default;
+
 Template* Template::load(const std::string& path, std::string* error) {
     auto& c = cache().items;
     auto it = c.find(path);
@@ -194,7 +201,7 @@ Template* Template::load(const std::string& path, std::string* error) {
         // The asset cache was cleared: the same object takes the current text, so pointers held
         // elsewhere stay valid.
         Template* t = it->second.get();
-        t->doc_ = *doc;
+        *t->doc_ = *doc;
         t->gen_ = assets::generation();
         if (SceneObject* p = t->prototype_.get()) World::get().destroyImmediate(p);
         t->prototype_ = ObjRef();
@@ -207,13 +214,13 @@ Template* Template::load(const std::string& path, std::string* error) {
 
 SceneObject* Template::prototype() {
     if (SceneObject* p = prototype_.get()) return p;
-    SceneObject* p = buildTree(doc_, nullptr, true, assets::fileFor(path_).string(), nullptr, true);
+    SceneObject* p = buildTree(*doc_, nullptr, true, assets::fileFor(path_).string(), nullptr, true);
     prototype_ = ObjRef(p);
     return p;
 }
 
 SceneObject* Template::instantiate(SceneObject* parent, bool worldStays) {
-    SceneObject* o = buildTree(doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
+    SceneObject* o = buildTree(*doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
     if (!o) return nullptr;
     o->name += "(Clone)";
     if (parent) o->setParent(parent, worldStays);
@@ -222,7 +229,7 @@ SceneObject* Template::instantiate(SceneObject* parent, bool worldStays) {
 }
 
 SceneObject* Template::instantiate(Vec3 worldPos, float worldRotZ, SceneObject* parent) {
-    SceneObject* o = buildTree(doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
+    SceneObject* o = buildTree(*doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
     if (!o) return nullptr;
     o->name += "(Clone)";
     if (parent) o->setParent(parent, false);

@@ -6,6 +6,7 @@
 // or an instance of another template: {"template": "GUIs/Toast", <name/transform/active overrides>}.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,12 @@ namespace sw {
 
 class Template {
 public:
+    ~Template();
     // Cached for the process; null (and an error line) when the asset is missing or not JSON.
     static Template* load(const std::string& path, std::string* error = nullptr);
 
     const std::string& path() const { return path_; }
-    const Json& doc() const { return doc_; }
+    const Json& doc() const { return *doc_; }
 
     // The authored tree, built once and never alive in a scene: read its components' fields.
     SceneObject* prototype();
@@ -35,10 +37,10 @@ public:
     static bool validate(const std::string& path, std::vector<std::string>& errors);
 
 private:
-    Template(std::string path, const Json& doc, uint64_t gen) : path_(std::move(path)), doc_(doc), gen_(gen) {}
+    Template(std::string path, const Json& doc, uint64_t gen);
     std::string path_;
     // Its own copy: the asset cache may be cleared while clones and prototypes still exist.
-    Json doc_;
+    std::unique_ptr<Json> doc_;
     uint64_t gen_;
     ObjRef prototype_;
 };
@@ -83,15 +85,14 @@ template <class T>
 struct Codec<TemplateRef<T>> {
     static bool read(const Json& j, TemplateRef<T>& out, LoadContext&, std::string& err) {
         out = {};
-        if (j.is_null()) return true;
-        if (!j.is_string()) { err = "expected the path of a template"; return false; }
-        out.path = j.get<std::string>();
+        if (fieldjson::isNull(j)) return true;
+        if (!fieldjson::stringValue(j, out.path)) { err = "expected the path of a template"; return false; }
         std::string e;
         out.tmpl = Template::load(out.path, &e);
         if (!out.tmpl) { err = e; return false; }
         return true;
     }
-    static OrderedJson write(const TemplateRef<T>& t) { return t.path; }
+    static void write(const TemplateRef<T>& t, OrderedJson& out) { fieldjson::setString(out, t.path); }
 };
 
 }  // namespace sw

@@ -8,9 +8,11 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
+#include "platform/script/ScriptModule.h"
 #include "platform/script/ScriptPlayer.h"
 #include "platform/script/ScriptRecorder.h"
 #include "platform/runtime/System.h"
+#include "platform/ui/UiModule.h"
 
 namespace sw::script {
 namespace {
@@ -96,14 +98,24 @@ bool report(const LaunchOptions&) {
     return p.failures() == 0;
 }
 
-[[maybe_unused]] const bool registered = modules::add({
+const Module kModule{
     .name = "script",
-    // After input (10) and the user-interface controls (20) it drives.
-    .order = 30,
+    // After input (10) and the user-interface controls (25) it drives.
+    .order = 35,
     .start = start,
     .stop = stop,
     .writeArtefacts = report,
-});
+};
 
 }  // namespace
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ui::registerAll();
+    input::registerAll();
+    modules::add(kModule);
+}
+
 }  // namespace sw::script

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Assets.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"

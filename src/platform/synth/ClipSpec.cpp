@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace sw::synth {
 namespace {
 

@@ -1,6 +1,7 @@
 // Methods that authored data may call: a button's taps name a component and one of its methods.
 //
-// A component type offers a method once, in its .cpp:
+// A component type offers a method once, in its library's registerAll (next to its
+// SW_REGISTER_COMPONENT):
 //   SW_UI_ACTION(MainMenu, OnPlayClick);
 // and a button binds it in a template: "onClick": [{"target": {"ref": "Root/Menu",
 // "component": "MainMenu"}, "method": "OnPlayClick"}]. The name is looked up once, when the button
@@ -44,5 +45,4 @@ struct ActionBinding {
 
 }  // namespace sw::ui
 
-#define SW_UI_ACTION(Type, Method) \
-    static const bool sw_ui_action_##Type##_##Method [[maybe_unused]] = ::sw::ui::actions::add<Type>(#Type, #Method, &Type::Method)
+#define SW_UI_ACTION(Type, Method) ::sw::ui::actions::add<Type>(#Type, #Method, &Type::Method)

@@ -4,14 +4,30 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFrame.h"
 
 namespace sw::ui {
+namespace {
+
+// Whether a tap at the button's centre would reach it: an open panel over it takes its keys too.
+bool reachable(const SceneObject& obj) {
+    // Kept for its storage; walked only on the frames a bound key goes down.
+    static UiFrame frame;
+    buildFrame(frame);
+    const UiNode* n = frame.find(&obj);
+    if (!n) return false;
+    render::Rect r = screenBounds(n->toScreen, localRectOf(&obj));
+    SceneObject* hit = raycast(frame, {r.x + r.w / 2, r.y + r.h / 2});
+    return hit && (hit == &obj || hit->isChildOf(&obj) || obj.isChildOf(hit));
+}
+
+}  // namespace
 
 void Button::fields(Fields<Button>& f) {
     selectableFields(f);
     f.add("onClick", &Button::clickActions).add("fireOnPress", &Button::fireOnPress).add("keys", &Button::keys);
 }
-SW_REGISTER_COMPONENT(Button);
 
 void Button::onCreate() {
     const std::string where = gameObject() ? gameObject()->path() : std::string("?");
@@ -56,7 +72,7 @@ void Button::onUpdate() {
     for (const std::string& name : keys)
         if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
             if (taken && (*k == input::Key::Enter || *k == input::Key::Space || *k == input::Key::PadA)) continue;
-            click();
+            if (isInteractable() && gameObject() && reachable(*gameObject())) click();
             break;
         }
 }

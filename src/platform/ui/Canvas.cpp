@@ -16,7 +16,6 @@ void Canvas::fields(Fields<Canvas>& f) {
         .add("overrideSorting", &Canvas::overrideSorting)
         .add("worldCamera", &Canvas::worldCamera);
 }
-SW_REGISTER_COMPONENT(Canvas);
 
 namespace {
 std::vector<Canvas*>& canvases() {

@@ -13,7 +13,6 @@ void CanvasGroup::fields(Fields<CanvasGroup>& f) {
         .add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
-SW_REGISTER_COMPONENT(CanvasGroup);
 
 void CanvasGroup::setAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
 

@@ -11,7 +11,6 @@ void CanvasScaler::fields(Fields<CanvasScaler>& f) {
         .add("referenceResolution", &CanvasScaler::referenceResolution)
         .add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
-SW_REGISTER_COMPONENT(CanvasScaler);
 
 float CanvasScaler::scaleFactorFor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -19,7 +19,6 @@ void Image::fields(Fields<Image>& f) {
         .add("preserveAspect", &Image::preserveAspect)
         .add("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
-SW_REGISTER_COMPONENT(Image);
 
 namespace {
 float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }

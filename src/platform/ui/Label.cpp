@@ -18,7 +18,6 @@ void Label::fields(Fields<Label>& f) {
         .add("shadowColor", &Label::shadowColor)
         .add("shadowOffset", &Label::shadowOffset);
 }
-SW_REGISTER_COMPONENT(Label);
 
 render::TextStyle Label::style() const {
     render::TextStyle s;

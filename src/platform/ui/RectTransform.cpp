@@ -15,7 +15,6 @@ void RectTransform::fields(Fields<RectTransform>& f) {
         .add("anchoredPosition", &RectTransform::anchoredPosition_)
         .add("sizeDelta", &RectTransform::sizeDelta_);
 }
-SW_REGISTER_COMPONENT(RectTransform);
 
 RectTransform* rectOf(const SceneObject* obj) { return obj ? obj->withRole<RectTransform>(role::kRectTransform) : nullptr; }
 

@@ -48,7 +48,6 @@ void ScrollRect::fields(Fields<ScrollRect>& f) {
         .add("decelerationRate", &ScrollRect::decelerationRate)
         .add("viewport", &ScrollRect::viewport);
 }
-SW_REGISTER_COMPONENT(ScrollRect);
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;

@@ -15,7 +15,6 @@ void Toggle::fields(Fields<Toggle>& f) {
         .add("knob", &Toggle::knob)
         .add("knobTravel", &Toggle::knobTravel);
 }
-SW_REGISTER_COMPONENT(Toggle);
 
 void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;

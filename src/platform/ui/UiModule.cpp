@@ -7,15 +7,28 @@
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Dump.h"
+#include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
 #include "platform/runtime/System.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Automation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiFrame.h"
+#include "platform/ui/UiModule.h"
 
 namespace sw::ui {
 namespace {
@@ -104,18 +117,39 @@ std::optional<render::Placement> place(const SceneObject& obj) {
     return p;
 }
 
-[[maybe_unused]] const bool registered = modules::add({
+const Module kModule{
     .name = "ui",
-    .order = 20,
+    // After physics (20).
+    .order = 25,
     .start = [](const LaunchOptions&) {
         install();
         return true;
     },
     .stop = [] { uninstall(); },
     .writeArtefacts = {},
-});
+};
 
 }  // namespace
+
+void registerAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    input::registerAll();
+    render::registerAll();
+
+    SW_REGISTER_COMPONENT(RectTransform);
+    SW_REGISTER_COMPONENT(Canvas);
+    SW_REGISTER_COMPONENT(CanvasScaler);
+    SW_REGISTER_COMPONENT(CanvasGroup);
+    SW_REGISTER_COMPONENT(Image);
+    SW_REGISTER_COMPONENT(Label);
+    SW_REGISTER_COMPONENT(Button);
+    SW_REGISTER_COMPONENT(Toggle);
+    SW_REGISTER_COMPONENT(ScrollRect);
+    SW_REGISTER_COMPONENT(Mask);
+    modules::add(kModule);
+}
 
 void install() {
     input::installSystem();

@@ -12,9 +12,9 @@
 namespace animtest {
 
 using FakeSprite = animtest::FakeSprite;
-SW_REGISTER_COMPONENT(FakeSprite);
+[[maybe_unused]] const bool kFakeSpriteDeclared = SW_REGISTER_COMPONENT(FakeSprite);
 using FieldSprite = animtest::FieldSprite;
-SW_REGISTER_COMPONENT(FieldSprite);
+[[maybe_unused]] const bool kFieldSpriteDeclared = SW_REGISTER_COMPONENT(FieldSprite);
 
 namespace fs = std::filesystem;
 

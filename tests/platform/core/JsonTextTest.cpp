@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/JsonText.h"
 
 using namespace sw;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PhysicsWorld.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Template.h"

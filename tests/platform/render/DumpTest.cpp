@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "RenderFixture.h"
 #include "platform/render/Dump.h"
 #include "platform/render/SpriteRenderer.h"

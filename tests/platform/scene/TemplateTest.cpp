@@ -12,7 +12,7 @@
 using namespace sw;
 using swtest::Probe;
 
-SW_REGISTER_COMPONENT(Probe);
+[[maybe_unused]] const bool kProbeDeclared = SW_REGISTER_COMPONENT(Probe);
 
 namespace {
 namespace fs = std::filesystem;

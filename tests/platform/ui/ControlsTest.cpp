@@ -21,8 +21,8 @@ public:
     int clicks = 0;
     void Count() { ++clicks; }
 };
-SW_REGISTER_COMPONENT(ClickCounter);
-SW_UI_ACTION(ClickCounter, Count);
+[[maybe_unused]] const bool kClickCounterDeclared = SW_REGISTER_COMPONENT(ClickCounter);
+[[maybe_unused]] const bool kClickCounterCountOffered = SW_UI_ACTION(ClickCounter, Count);
 
 const char* kButton = R"({"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [240, 104]},
     {"type": "Image", "sprite": "Sprites/UI/Buttons/button_green"}, {"type": "Button"}],
@@ -143,8 +143,11 @@ TEST_F(Controls, AuthoredBindingsKeysAndPressFiring) {
     build(canvas("Canvas", R"({"name": "Counter", "components": [{"type": "ClickCounter"}]},
         {"name": "Fire", "components": [{"type": "RectTransform", "sizeDelta": [720, 1280]}, {"type": "Image"},
         {"type": "Button", "fireOnPress": true, "keys": ["Space", "Enter"],
-         "onClick": [{"target": {"ref": "Counter", "component": "ClickCounter"}, "method": "Count"}]}]})"));
+         "onClick": [{"target": {"ref": "Counter", "component": "ClickCounter"}, "method": "Count"}]}]},
+        {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [720, 1280]}, {"type": "Image"}]})"));
     auto* counter = get<ClickCounter>("Canvas/Counter");
+    SceneObject* panel = find("Canvas/Panel");
+    panel->setActive(false);
     down(kCentre);
     frame();
     EXPECT_EQ(counter->clicks, 1) << "a fire button answers the press";
@@ -159,6 +162,21 @@ TEST_F(Controls, AuthoredBindingsKeysAndPressFiring) {
     input::injectKey(input::Key::Enter, true);
     frame();
     EXPECT_EQ(counter->clicks, 3);
+    input::injectKey(input::Key::Enter, false);
+
+    // A panel over the button takes its keys as it takes its taps.
+    panel->setActive(true);
+    for (input::Key k : {input::Key::Space, input::Key::Enter}) {
+        input::injectKey(k, true);
+        input::injectKey(k, false);
+        frame();
+    }
+    EXPECT_EQ(counter->clicks, 3) << "covered";
+    panel->setActive(false);
+    input::injectKey(input::Key::Space, true);
+    input::injectKey(input::Key::Space, false);
+    frame();
+    EXPECT_EQ(counter->clicks, 4) << "uncovered again";
 }
 
 TEST_F(Controls, TogglesFlipAndTheirListenersCanAllBeRemoved) {

@@ -32,7 +32,7 @@ public:
     }
     void onEndDrag(const PointerEventData&) override { log += "E"; }
 };
-SW_REGISTER_COMPONENT(DragProbe);
+[[maybe_unused]] const bool kDragProbeDeclared = SW_REGISTER_COMPONENT(DragProbe);
 }  // namespace
 
 TEST_F(Scroll, DragEventsReachEveryComponentOfTheObject) {

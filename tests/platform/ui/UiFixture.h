@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Fonts.h"

@@ -1,0 +1,10 @@
+// Makes the home screens' components and actions known to scenes, templates and `--validate-assets`,
+// after those of the libraries it builds on. Called by the binary at start and by the tests;
+// a second call does nothing.
+#pragma once
+
+namespace sw::home {
+
+void registerAll();
+
+}  // namespace sw::home

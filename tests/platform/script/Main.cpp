@@ -1,0 +1,5 @@
+// Registers what these tests load, then runs them.
+#include "../../support/TestMain.h"
+#include "platform/ui/UiModule.h"
+
+int main(int argc, char** argv) { return swtest::runTests(argc, argv, {sw::ui::registerAll}); }
