@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <atomic>
 #include <cstring>
-#include <cstdlib>
-#include <new>
 
 #include "gameplay/Registration.h"
 #include "gameplay/ThrowBot.h"
@@ -33,21 +30,7 @@
 #include "platform/scene/World.h"
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "../tests/support/CountingNew.h"
 
 namespace {
 
@@ -78,9 +61,9 @@ void measure(benchmark::State& state, Setup setup) {
     setup();
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = swtest::allocations();
         sw::engine::frame(kFrame);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += swtest::allocations() - before;
         ++frames;
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);

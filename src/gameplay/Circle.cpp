@@ -1,5 +1,6 @@
 #include "gameplay/Circle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/Knife.h"
@@ -26,6 +27,43 @@ namespace {
 constexpr float kRimScale = 1.142857f;
 // A step shorter than this would complete at once and start the next in the same frame.
 constexpr float kShortestStep = 0.02f;
+
+// Effects that finished, kept to be played again: every hit plays two, and building them from
+// their templates was most of what a hit cost. Entries of a scene that is gone drop out.
+struct KeptEffect {
+    const Template* from;
+    Ref<ParticleSystem> lead;  // the system whose end hides the effect
+    ObjRef root;
+};
+std::vector<KeptEffect>& keptEffects() {
+    static std::vector<KeptEffect> kept;
+    return kept;
+}
+
+void playTree(SceneObject* o, bool all) {
+    for (auto& c : o->components())
+        if (c->roles() & role::kParticleSystem) {
+            auto* ps = static_cast<ParticleSystem*>(c.get());
+            if (all || ps->playOnAwake) ps->play();
+        }
+    for (SceneObject* ch : o->children()) playTree(ch, all);
+}
+
+// A finished effect of this template, shown again at its start; null when none is free.
+SceneObject* replayKept(const Template* from) {
+    auto& kept = keptEffects();
+    std::erase_if(kept, [](const KeptEffect& e) { return !e.lead || !e.root; });
+    for (KeptEffect& e : kept) {
+        SceneObject* fx = e.root.get();
+        SceneObject* leadObj = e.lead->gameObject();
+        if (e.from != from || leadObj->activeSelf() || fx->isBeingRemoved()) continue;
+        leadObj->setActive(true);
+        // As a new instance would: the systems that play on waking start again.
+        playTree(fx, false);
+        return fx;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -115,6 +153,10 @@ void Circle::onStart() {
     const float g = float(PowerUpConfigs::Instance().GetValuePowerUp(PowerUpType::GOLDEN_APPLE));
     if (r - r * g / 100 < layout->applePosibility) SpawnApple();
     SpawnKnife();
+    // Every knife thrown at it sticks in it: room for them all now, not as they hit.
+    const size_t thrown = size_t(std::max(totalKnife, 0));
+    hitedKnife.reserve(thrown);
+    gameObject()->reserveChildren(size_t(gameObject()->childCount()) + thrown);
 }
 
 void Circle::ApplyRotation() {
@@ -175,10 +217,22 @@ void Circle::setPosInCircle(SceneObject* circle, SceneObject* obj, float angle, 
 }
 
 void Circle::playParticle(Vec3 pos, const TemplateRef<>& _particle) {
+    if (SceneObject* fx = replayKept(_particle.tmpl)) {
+        fx->setPosition(pos);
+        if (auto* ps = fx->getComponentInChildren<ParticleSystem>()) ps->play();
+        return;
+    }
     SceneObject* fx = _particle.instantiate();
     if (!fx) return;
     fx->setPosition(pos);
-    if (auto* ps = fx->getComponentInChildren<ParticleSystem>()) ps->play();
+    auto* ps = fx->getComponentInChildren<ParticleSystem>();
+    if (!ps) return;
+    ps->play();
+    // An effect that ends by itself is kept for the next time.
+    if (ps->removeWhenFinished && !ps->settings().looping) {
+        ps->hideWhenFinished = true;
+        keptEffects().push_back({_particle.tmpl, Ref<ParticleSystem>(ps), fx->ref()});
+    }
 }
 
 void Circle::CircleParticle(Knife* k) {

@@ -20,7 +20,8 @@ void GamePlayManager::UpdateLable() {
             if (ui::Image* last = stageIcons.back().get()) last->color = stageIconActiveColor;
         if (ui::Label* l = lblStage.get()) {
             l->color = stageIconActiveColor;
-            l->setText(currentBossName);
+            // Copied only when it changes: a boss's name is too long to copy for free.
+            if (l->text != currentBossName) l->setText(currentBossName);
         }
         return;
     }

@@ -40,11 +40,7 @@ void Knife::Init() {
     gameObject()->setLocalScale({0.8f, 0.8f, 1});
 }
 
-BoxCollider2D* Knife::box(int i) const {
-    std::vector<BoxCollider2D*> boxes;
-    gameObject()->getComponents(boxes);
-    return i < int(boxes.size()) ? boxes[size_t(i)] : nullptr;
-}
+BoxCollider2D* Knife::box(int i) const { return gameObject()->nthComponent<BoxCollider2D>(i); }
 
 void Knife::SetCollider(bool isOn) {
     if (BoxCollider2D* hit = box(0)) hit->setEnabled(isOn);

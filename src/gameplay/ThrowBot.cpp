@@ -230,6 +230,7 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     const float arrival = sweep[0];
 
     static thread_local std::vector<float> stuck;
+    if (stuck.capacity() < 64) stuck.reserve(64);
     stuckAngles(*o, stuck);
     lastForesight_ = arrival;
     if (stuck.empty()) return true;

@@ -1,5 +1,7 @@
 #include "platform/audio/NullAudioDevice.h"
 
+#include <algorithm>
+
 #include "platform/core/Time.h"
 
 namespace sw::audio {
@@ -13,16 +15,27 @@ const char* kindName(SoundEvent::Kind kind) {
     return "?";
 }
 
+NullAudioDevice::Voices::iterator NullAudioDevice::find(uint32_t handle) {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), handle, [](const auto& v, uint32_t h) { return v.first < h; });
+    return it != voices_.end() && it->first == handle ? it : voices_.end();
+}
+
+NullAudioDevice::Voices::const_iterator NullAudioDevice::find(uint32_t handle) const {
+    return const_cast<NullAudioDevice*>(this)->find(handle);
+}
+
 uint32_t NullAudioDevice::start(const std::string& path, const Pcm& pcm, float volume, bool loop) {
     uint32_t h = next_++;
-    Voice v{path, volume, loop, Time::unscaledTime() + pcm.seconds()};
+    auto name = clips_.find(path);
+    if (name == clips_.end()) name = clips_.insert(path).first;
+    Voice v{*name, volume, loop, Time::unscaledTime() + pcm.seconds()};
     record(SoundEvent::Kind::Start, h, v);
-    voices_.emplace(h, std::move(v));
+    voices_.emplace_back(h, v);
     return h;
 }
 
 void NullAudioDevice::stop(uint32_t handle) {
-    auto it = voices_.find(handle);
+    auto it = find(handle);
     if (it == voices_.end()) return;
     if (playing(handle)) record(SoundEvent::Kind::Stop, handle, it->second);
     else record(SoundEvent::Kind::End, handle, it->second);
@@ -30,12 +43,12 @@ void NullAudioDevice::stop(uint32_t handle) {
 }
 
 void NullAudioDevice::setVolume(uint32_t handle, float volume) {
-    auto it = voices_.find(handle);
+    auto it = find(handle);
     if (it != voices_.end()) it->second.volume = volume;
 }
 
 bool NullAudioDevice::playing(uint32_t handle) const {
-    auto it = voices_.find(handle);
+    auto it = find(handle);
     return it != voices_.end() && (it->second.loop || Time::unscaledTime() < it->second.endsAt);
 }
 
@@ -51,7 +64,7 @@ void NullAudioDevice::update() {
 }
 
 float NullAudioDevice::volume(uint32_t handle) const {
-    auto it = voices_.find(handle);
+    auto it = find(handle);
     return it == voices_.end() ? -1.0f : it->second.volume;
 }
 

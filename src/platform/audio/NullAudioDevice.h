@@ -2,7 +2,10 @@
 // every voice started, stopped or ended, with the game time of each.
 #pragma once
 #include <cstddef>
-#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -15,7 +18,7 @@ struct SoundEvent {
     // Game seconds (scaled) when it happened; ends are noticed at the first frame after them.
     double time = 0;
     uint32_t voice = 0;
-    std::string clip;
+    std::string_view clip;  // held by the device for its whole life
     float volume = 1;
     bool loop = false;
 };
@@ -27,6 +30,7 @@ public:
     // Older events are dropped past this many, so long runs keep a bounded record.
     static constexpr size_t kMaxEvents = 4096;
 
+    NullAudioDevice() { events_.reserve(kMaxEvents); }
     const char* name() const override { return "null"; }
     uint32_t start(const std::string& path, const Pcm& pcm, float volume, bool loop) override;
     void stop(uint32_t handle) override;
@@ -45,15 +49,21 @@ public:
 
 private:
     struct Voice {
-        std::string clip;
+        std::string_view clip;
         float volume = 1;
         bool loop = false;
         double endsAt = 0;  // unscaled seconds
     };
     void record(SoundEvent::Kind kind, uint32_t handle, const Voice& v);
+    using Voices = std::vector<std::pair<uint32_t, Voice>>;
+    Voices::iterator find(uint32_t handle);
+    Voices::const_iterator find(uint32_t handle) const;
 
     uint32_t next_ = 1;
-    std::map<uint32_t, Voice> voices_;
+    // Each clip's name is kept once; events and voices point at it, so a sound costs no copy.
+    std::set<std::string, std::less<>> clips_;
+    // By handle, which only grows: appending keeps the order.
+    Voices voices_;
     std::vector<SoundEvent> events_;
     size_t dropped_ = 0;
 };

@@ -101,6 +101,8 @@ uint64_t g_generation = 1;
 
 uint64_t generation() { return g_generation; }
 
+void forget(const std::string& assetPath) { s().cache.erase(assetPath); }
+
 void clearCache() {
     ++g_generation;
     s().cache.clear();

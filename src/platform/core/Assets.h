@@ -23,6 +23,8 @@ const nlohmann::json* json(const std::string& assetPath, std::string* error = nu
 // Every asset path under the root (or under a folder of it), sorted.
 std::vector<std::string> list(const std::string& folder = "");
 void clearCache();
+// Drops one parsed document (its holder has taken a copy); the next json() reads the file again.
+void forget(const std::string& assetPath);
 // Counts clearCache calls, so holders of parsed copies can tell theirs is stale.
 uint64_t generation();
 

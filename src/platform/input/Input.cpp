@@ -182,7 +182,9 @@ void setEventListener(std::function<void(const AppliedEvent&)> listener) { g_lis
 
 void update() {
     State& s = st();
-    std::vector<Queued> queue;
+    // Swapped with a kept buffer, so both keep their storage from frame to frame.
+    static std::vector<Queued> queue;
+    queue.clear();
     {
         std::lock_guard g(s.lock);
         queue.swap(s.queue);

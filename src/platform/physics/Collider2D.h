@@ -46,6 +46,8 @@ private:
     friend struct detail::Access;
     const Shape shape_;
     detail::ColliderState* state_ = nullptr;
+    // Its record while disabled, taken back when enabled again.
+    detail::ColliderState* parked_ = nullptr;
 };
 
 }  // namespace sw

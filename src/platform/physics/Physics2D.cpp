@@ -2,6 +2,8 @@
 // module and the settings check.
 #include "platform/physics/Physics2DBackend.h"
 
+#include <algorithm>
+
 #include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Time.h"
@@ -53,9 +55,10 @@ void Physics2D::step(float dt) {
     B.contacts.clear();
     w.Step(dt, kVelocityIterations, kPositionIterations);
     for (const auto& s : B.bodies) writeBack(*s);
-    auto found = std::move(B.contacts);
-    B.contacts.clear();
-    for (const ContactRecord& r : found) deliver(r);
+    B.delivering.clear();
+    B.delivering.swap(B.contacts);
+    for (const ContactRecord& r : B.delivering) deliver(r);
+    B.delivering.clear();
     B.stepping = false;
 }
 
@@ -85,11 +88,44 @@ int Physics2D::fixtureCount() {
     return n;
 }
 
+namespace {
+// Moves a record from one list to another.
+template <class State>
+bool moveRecord(std::vector<std::unique_ptr<State>>& from, std::vector<std::unique_ptr<State>>& to, State* s) {
+    auto it = std::find_if(from.begin(), from.end(), [s](const auto& o) { return o.get() == s; });
+    if (it == from.end()) return false;
+    to.push_back(std::move(*it));
+    from.erase(it);
+    return true;
+}
+
+// The component's parked record or a spare one, made new, in the live list; a new one when none.
+template <class State>
+State* takeRecord(std::vector<std::unique_ptr<State>>& live, std::vector<std::unique_ptr<State>>& parked,
+                  std::vector<std::unique_ptr<State>>& spares, State*& mine) {
+    const bool kept = mine && moveRecord(parked, live, mine);
+    if (!kept && !(!spares.empty() && moveRecord(spares, live, spares.back().get())))
+        live.push_back(std::make_unique<State>());
+    mine = nullptr;
+    State* s = live.back().get();
+    *s = State{};
+    return s;
+}
+
+// A removed component's parked record goes to the spares.
+template <class State>
+void dropParked(std::vector<std::unique_ptr<State>>& parked, std::vector<std::unique_ptr<State>>& spares, State*& mine) {
+    if (mine) moveRecord(parked, spares, mine);
+    mine = nullptr;
+}
+}  // namespace
+
 void Physics2D::attachBody(Rigidbody2D& rb) {
     if (rb.state_) return;
-    auto& s = be().bodies.emplace_back(std::make_unique<BodyState>());
+    Backend& B = be();
+    BodyState* s = takeRecord(B.bodies, B.parkedBodies, B.spareBodies, rb.parked_);
     s->rb = &rb;
-    rb.state_ = s.get();
+    rb.state_ = s;
     engine::addSystem(&be().system);
 }
 
@@ -106,7 +142,13 @@ void Physics2D::releaseBody(Rigidbody2D& rb) {
         }
     if (s->body && B.world) B.world->DestroyBody(s->body);
     rb.state_ = nullptr;
-    std::erase_if(B.bodies, [s](const auto& owned) { return owned.get() == s; });
+    moveRecord(B.bodies, B.parkedBodies, s);
+    rb.parked_ = s;
+}
+
+void Physics2D::forgetBody(Rigidbody2D& rb) {
+    releaseBody(rb);
+    dropParked(be().parkedBodies, be().spareBodies, rb.parked_);
 }
 
 bool Physics2D::bodyPose(const Rigidbody2D& rb, Vec2& pos, float& deg) {
@@ -124,10 +166,11 @@ void Physics2D::queueForce(Rigidbody2D& rb, Vec2 force, ForceMode2D mode) {
 
 void Physics2D::attachCollider(Collider2D& c) {
     if (c.state_) return;
-    auto& cs = be().colliders.emplace_back(std::make_unique<ColliderState>());
+    Backend& B = be();
+    ColliderState* cs = takeRecord(B.colliders, B.parkedColliders, B.spareColliders, c.parked_);
     cs->col = &c;
     cs->layer = c.gameObject()->layer;
-    c.state_ = cs.get();
+    c.state_ = cs;
     engine::addSystem(&be().system);
 }
 
@@ -140,11 +183,13 @@ void Physics2D::releaseCollider(Collider2D& c) {
         if (cs->ownBody) B.world->DestroyBody(cs->ownBody);
     }
     c.state_ = nullptr;
-    std::erase_if(B.colliders, [cs](const auto& owned) { return owned.get() == cs; });
+    moveRecord(B.colliders, B.parkedColliders, cs);
+    c.parked_ = cs;
 }
 
 void Physics2D::forgetCollider(Collider2D& c) {
     releaseCollider(c);
+    dropParked(be().parkedColliders, be().spareColliders, c.parked_);
     const uint64_t k = key(c);
     std::erase_if(be().ignored, [k](const auto& p) { return p.first == k || p.second == k; });
 }

@@ -87,6 +87,7 @@ private:
     friend class Collider2D;
     static void attachBody(Rigidbody2D& rb);
     static void releaseBody(Rigidbody2D& rb);
+    static void forgetBody(Rigidbody2D& rb);
     static bool bodyPose(const Rigidbody2D& rb, Vec2& pos, float& deg);
     static void queueForce(Rigidbody2D& rb, Vec2 force, ForceMode2D mode);
     static void attachCollider(Collider2D& c);

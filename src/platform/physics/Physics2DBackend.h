@@ -142,10 +142,17 @@ struct Backend {
     // The backend records, owned here; a component holds a pointer to its own while it is live.
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    // The records of disabled components, kept for them (a knife in the hand is disabled, thrown
+    // it is enabled), and the records of removed ones, for any component's next attach.
+    std::vector<std::unique_ptr<BodyState>> parkedBodies, spareBodies;
+    std::vector<std::unique_ptr<ColliderState>> parkedColliders, spareColliders;
     Matrix matrix;
     bool settingsLoaded = false;
     std::set<std::pair<uint64_t, uint64_t>> ignored;
     std::vector<ContactRecord> contacts;
+    // Kept from step to step: the contacts being delivered and the components of one side.
+    std::vector<ContactRecord> delivering;
+    std::vector<Ref<Component>> receivers;
     Filter filter;
     Listener listener;
     PhysicsSystem system;

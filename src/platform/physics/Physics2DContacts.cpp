@@ -62,7 +62,8 @@ void Listener::BeginContact(b2Contact* c) {
 
 void deliver(const ContactRecord& r) {
     if (!bothLive(r) || Physics2D::isIgnoringCollision(*r.a.get(), *r.b.get())) return;
-    std::vector<Ref<Component>> list;
+    // A step never runs inside another, so one kept list serves every delivery.
+    std::vector<Ref<Component>>& list = be().receivers;
     for (int side = 0; side < 2; ++side) {
         if (!bothLive(r)) return;
         receivers(side == 0 ? *r.a.get() : *r.b.get(), list);

@@ -15,11 +15,11 @@ void Rigidbody2D::fields(Fields<Rigidbody2D>& f) {
         .add("bullet", &Rigidbody2D::bullet);
 }
 
-Rigidbody2D::~Rigidbody2D() { Physics2D::releaseBody(*this); }
+Rigidbody2D::~Rigidbody2D() { Physics2D::forgetBody(*this); }
 
 void Rigidbody2D::onEnable() { Physics2D::attachBody(*this); }
 void Rigidbody2D::onDisable() { Physics2D::releaseBody(*this); }
-void Rigidbody2D::onDestroy() { Physics2D::releaseBody(*this); }
+void Rigidbody2D::onDestroy() { Physics2D::forgetBody(*this); }
 
 Vec2 Rigidbody2D::position() const {
     Vec2 p;

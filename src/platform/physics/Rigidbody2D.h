@@ -63,6 +63,8 @@ private:
     friend class Physics2D;
     friend struct detail::Access;
     detail::BodyState* state_ = nullptr;
+    // Its record while disabled, taken back when enabled again.
+    detail::BodyState* parked_ = nullptr;
 };
 
 }  // namespace sw

@@ -40,18 +40,27 @@ Space spaceOf(const DrawItem& item) {
     return std::visit([](const auto& i) { return i.space; }, item);
 }
 
+// Room every kept string gets at once: an item's slot holds whatever comes at its place in the
+// next frame, so it must not start small and grow by the frame.
+constexpr size_t kStringRoom = 64;
+
+void makeRoom(std::string& s) {
+    s.clear();
+    if (s.capacity() < kStringRoom) s.reserve(kStringRoom);
+}
+
 // Resets a kept item to its defaults; its strings keep their buffers.
 void reuse(SpriteItem& it) {
     std::string sprite = std::move(it.sprite);
     it = SpriteItem{};
-    sprite.clear();
+    makeRoom(sprite);
     it.sprite = std::move(sprite);
 }
 void reuse(TextItem& it) {
     std::string text = std::move(it.text), font = std::move(it.style.font);
     it = TextItem{};
-    text.clear();
-    font.clear();
+    makeRoom(text);
+    makeRoom(font);
     it.text = std::move(text);
     it.style.font = std::move(font);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/SortingLayerCache.h"
 #include "platform/scene/Handle.h"
 
 namespace sw {
@@ -212,9 +213,6 @@ using PlacementResolver = std::function<std::optional<Placement>(const SceneObje
 void setPlacementResolver(PlacementResolver resolver);
 Placement placementOf(const SceneObject& obj);
 
-// Index of a sorting layer name of assets/Settings/Display.json ("sortingLayers", in drawing
-// order); an unknown name logs a warning once and reads as "Default".
-int sortingLayerIndex(const std::string& name);
 
 // Preferred size of a text at a style, in the style's units: the width of the widest line and
 // the height of all lines (glyphs only: an outline adds its width on each side, a shadow its offset). wrapWidth > 0 breaks lines at word boundaries to fit it. Works

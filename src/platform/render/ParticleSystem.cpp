@@ -16,6 +16,18 @@ namespace {
 uint32_t g_streams = 0;
 
 bool emptyRange(Vec2 r) { return r.x > r.y; }
+
+// How many particles an emitter can have alive at once, within its cap: its bursts, and what its
+// rate makes over a particle's longest life (a looping one repeats its bursts that often too).
+size_t peakParticles(const ParticleEmitter& e) {
+    const float life = std::max(e.lifetime.y, 0.0f);
+    double bursts = 0;
+    for (const ParticleBurst& b : e.bursts) bursts += std::max(b.count, 0);
+    if (e.looping && e.duration > 0) bursts *= std::ceil(life / e.duration) + 1;
+    const double span = e.looping ? life : std::min(std::max(e.duration, 0.0f), life);
+    const double peak = bursts + std::ceil(std::max(e.rate, 0.0f) * span) + 1;
+    return size_t(std::clamp(peak, 0.0, double(std::max(e.maxParticles, 0))));
+}
 }  // namespace
 
 std::vector<std::string> ParticleEmitter::check() const {
@@ -91,6 +103,8 @@ void ParticleSystem::ensureSpec() {
             spec_ = std::move(read);
             std::stable_sort(spec_.bursts.begin(), spec_.bursts.end(),
                              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+            // Room for the effect at its fullest now, rather than growing while it plays.
+            particles_.reserve(peakParticles(spec_));
             return;
         }
     }
@@ -202,7 +216,9 @@ void ParticleSystem::simulate(float dt) {
     }
     if (!playing_ && particles_.empty() && !finished_) {
         finished_ = true;
-        if (removeWhenFinished && gameObject() && !gameObject()->isPrototype()) world().destroy(gameObject());
+        if (!removeWhenFinished || !gameObject() || gameObject()->isPrototype()) return;
+        if (hideWhenFinished) gameObject()->setActive(false);
+        else world().destroy(gameObject());
     }
 }
 
@@ -214,7 +230,7 @@ void ParticleSystem::submit(render::DrawList& list) const {
     const SpriteData* sd = spec_.sprite ? spriteShape(spec_.sprite.path) : nullptr;
     float aspect = sd && sd->image.width > 0 ? float(sd->image.height) / float(sd->image.width) : 1.0f;
     Vec2 pivot = sd ? Vec2{sd->pivotX, 1.0f - sd->pivotY} : Vec2{0.5f, 0.5f};
-    int layer = render::sortingLayerIndex(spec_.sortingLayer) + place.layer;
+    int layer = layer_.index(spec_.sortingLayer) + place.layer;
     for (const auto& p : particles_) {
         float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
         float s = p.size * spec_.sizeOverLife.evaluate(t);

@@ -96,6 +96,9 @@ public:
     bool removeWhenFinished = true;
     // Added to the emitter's sorting order.
     int sortingOrder = 0;
+    // Set by code, not authored: once finished the object is deactivated instead of removed, so
+    // that its owner can play it again without building it anew.
+    bool hideWhenFinished = false;
 
     static void fields(Fields<ParticleSystem>& f);
     uint32_t roles() const override { return role::kParticleSystem; }
@@ -147,6 +150,7 @@ private:
     size_t nextBurst_ = 0;
     std::vector<Particle> particles_;
     std::mt19937 rng_;
+    render::SortingLayerCache layer_;
 };
 
 }  // namespace sw

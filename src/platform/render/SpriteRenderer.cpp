@@ -53,7 +53,7 @@ void SpriteRenderer::submit(render::DrawList& list) const {
     it.color = color;
     it.flipX = flipX;
     it.flipY = flipY;
-    it.layer = render::sortingLayerIndex(sortingLayer) + place.layer;
+    it.layer = layer_.index(sortingLayer) + place.layer;
     it.order = sortingOrder + place.order;
     it.clip = place.clip;
     it.owner = obj.ref();

@@ -39,6 +39,9 @@ public:
 
     // Adds this sprite to a frame's list (when it is live and has a sprite).
     void submit(render::DrawList& list) const;
+
+private:
+    render::SortingLayerCache layer_;
 };
 
 }  // namespace sw

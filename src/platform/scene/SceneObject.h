@@ -36,6 +36,8 @@ public:
     SceneObject* findChild(const std::string& path) const;
     // Keeping world placement converts the current world pose into the new parent's space.
     void setParent(SceneObject* parent, bool worldPositionStays = true);
+    // Room for this many children, so that adding them later takes no allocation.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     int siblingIndex() const;
     void setSiblingIndex(int index);
     bool isChildOf(const SceneObject* ancestor) const;
@@ -68,6 +70,8 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
     template <class T> void getComponents(std::vector<T*>& out) const;
+    // The n-th (from 0) of getComponents' list, without building the list.
+    template <class T> T* nthComponent(int n) const;
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // The first component (not being removed) with a role bit (Component::roles), as T: no type
@@ -155,6 +159,14 @@ void SceneObject::getComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
         if (!c->dying_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+T* SceneObject::nthComponent(int n) const {
+    for (auto& c : components_)
+        if (!c->dying_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && n-- == 0) return t;
+    return nullptr;
 }
 
 template <class T>

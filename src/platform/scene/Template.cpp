@@ -203,12 +203,15 @@ Template* Template::load(const std::string& path, std::string* error) {
         Template* t = it->second.get();
         *t->doc_ = *doc;
         t->gen_ = assets::generation();
+        assets::forget(path);
         if (SceneObject* p = t->prototype_.get()) World::get().destroyImmediate(p);
         t->prototype_ = ObjRef();
         return t;
     }
     auto* t = new Template(path, *doc, assets::generation());
     c.emplace(path, std::unique_ptr<Template>(t));
+    // The template keeps its own copy; a second one in the asset cache would only cost memory.
+    assets::forget(path);
     return t;
 }
 
@@ -247,7 +250,10 @@ bool Template::validate(const std::string& path, std::vector<std::string>& error
         return false;
     }
     size_t before = errors.size();
-    SceneObject* o = buildTree(*doc, nullptr, true, assets::fileFor(path).string(), &errors, true);
+    // Built from a copy: loading the template while it builds (one that names itself) drops the
+    // cached document.
+    const Json copy = *doc;
+    SceneObject* o = buildTree(copy, nullptr, true, assets::fileFor(path).string(), &errors, true);
     if (o) World::get().destroyImmediate(o);
     return errors.size() == before;
 }

@@ -96,15 +96,38 @@ void World::activate(Component* c) {
     if (c->enabled_ && !c->dying_ && o->activeInHierarchy()) setLive(c, true);
 }
 
+// Borrows the walk buffers of the next nesting level, emptied, for the lifetime of the lease.
+class WalkLease {
+public:
+    explicit WalkLease(World& w) : w_(w) {
+        if (w.walkDepth_ == w.walks_.size()) w.walks_.emplace_back();
+        b_ = &w.walks_[w.walkDepth_++];
+        b_->tree.clear();
+        b_->refs.clear();
+        b_->pending.clear();
+        b_->later.clear();
+        b_->slots.clear();
+    }
+    ~WalkLease() { --w_.walkDepth_; }
+    WalkLease(const WalkLease&) = delete;
+    WalkLease& operator=(const WalkLease&) = delete;
+    World::WalkBuffers* operator->() const { return b_; }
+
+private:
+    World& w_;
+    World::WalkBuffers* b_;
+};
+
 void World::collect(SceneObject* obj, std::vector<SceneObject*>& out) const {
     out.push_back(obj);
     for (auto* ch : obj->children_) collect(ch, out);
 }
 
 void World::refreshTree(SceneObject* obj) {
-    std::vector<SceneObject*> tree;
-    collect(obj, tree);
-    std::vector<ObjRef> refs(tree.begin(), tree.end());
+    WalkLease walk(*this);
+    collect(obj, walk->tree);
+    std::vector<ObjRef>& refs = walk->refs;
+    refs.assign(walk->tree.begin(), walk->tree.end());
     // Callbacks may change the hierarchy: check each object again through its handle.
     for (auto& r : refs) {
         SceneObject* o = r.get();
@@ -119,9 +142,11 @@ void World::refreshTree(SceneObject* obj) {
 }
 
 void World::finishBuild(SceneObject* root) {
-    std::vector<SceneObject*> tree;
-    collect(root, tree);
-    for (auto* o : tree) o->building_ = false;
+    {
+        WalkLease walk(*this);
+        collect(root, walk->tree);
+        for (auto* o : walk->tree) o->building_ = false;
+    }
     if (root->prototype_) return;
     refreshTree(root);
 }
@@ -154,7 +179,8 @@ void World::destroy(Component* c) {
 
 void World::removeTree(SceneObject* obj) {
     if (obj->removing_) return;
-    std::vector<SceneObject*> tree;
+    WalkLease walk(*this);
+    std::vector<SceneObject*>& tree = walk->tree;
     collect(obj, tree);
     for (auto* o : tree) o->removing_ = true;
     for (auto* o : tree)
@@ -199,9 +225,12 @@ void World::removeTree(SceneObject* obj) {
 
 void World::flushRemovals() {
     // Components first: their objects may be removed below as well.
+    WalkLease walk(*this);
     while (!pendingComponentRemoval_.empty()) {
-        auto list = std::move(pendingComponentRemoval_);
-        pendingComponentRemoval_.clear();
+        // Swapped with a kept buffer: both keep their storage.
+        std::vector<SlotId>& list = walk->slots;
+        list.clear();
+        list.swap(pendingComponentRemoval_);
         for (SlotId id : list) {
             // Its object may have gone meanwhile.
             Component* c = componentAt(id);
@@ -224,16 +253,16 @@ void World::flushRemovals() {
     }
     if (!pendingRemoval_.empty()) {
         double now = Time::time();
-        std::vector<Pending> later;
-        auto list = std::move(pendingRemoval_);
-        pendingRemoval_.clear();
+        std::vector<Pending>& list = walk->pending;
+        list.swap(pendingRemoval_);
         for (auto& p : list) {
             SceneObject* o = p.obj.get();
             if (!o) continue;
             if (p.at <= now) removeTree(o);
-            else later.push_back(p);
+            else walk->later.push_back(p);
         }
-        for (auto& p : later) pendingRemoval_.push_back(p);
+        // Removals asked for meanwhile come first, as before.
+        pendingRemoval_.insert(pendingRemoval_.end(), walk->later.begin(), walk->later.end());
     }
     if (orderDirty_) {
         size_t w = 0;

@@ -1,5 +1,6 @@
 // The registry of every scene object and component: creation, life-cycle steps, removal, lookup.
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,18 @@ private:
     std::vector<Pending> pendingRemoval_;
     std::vector<SlotId> pendingComponentRemoval_;
     bool orderDirty_ = false;
+
+    // Kept buffers for the tree walks, one set per nesting level: a walk's callbacks may start
+    // another walk. A deque so that a new level leaves the ones in use where they are.
+    struct WalkBuffers {
+        std::vector<SceneObject*> tree;
+        std::vector<ObjRef> refs;
+        std::vector<Pending> pending, later;
+        std::vector<SlotId> slots;
+    };
+    friend class WalkLease;
+    std::deque<WalkBuffers> walks_;
+    size_t walkDepth_ = 0;
 };
 
 template <class T>

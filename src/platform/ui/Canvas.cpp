@@ -86,7 +86,7 @@ bool Canvas::canvasToWorld(Vec2 canvas, Vec2& out) const {
 }
 
 int Canvas::drawLayer() const {
-    if (drawsWithCamera()) return render::sortingLayerIndex(sortingLayer);
+    if (drawsWithCamera()) return layer_.index(sortingLayer);
     return render::kOverlayLayer + sortingOrder;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/SortingLayerCache.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Roles.h"
 #include "platform/scene/Fields.h"
@@ -76,6 +77,7 @@ protected:
 
 private:
     uint64_t serial_;
+    render::SortingLayerCache layer_;
 };
 
 // The live canvases, in creation order.

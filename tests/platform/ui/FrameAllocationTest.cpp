@@ -3,9 +3,6 @@
 // the scene. Counted with a replaced global operator new (this test is a binary of its own).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,27 +15,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
-
-namespace {
-std::atomic<long long> g_news{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// The library's temporary buffers ask for the nothrow form; it must pair with the delete below.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "../../support/CountingNew.h"
 
 namespace sw {
 namespace {
@@ -84,9 +61,9 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
     // Warm-up: caches fill, lists reach their steady size, the particles their steady count.
     for (int i = 0; i < 1200; ++i) step(i);
     ASSERT_FALSE(render::lastFrame().empty());
-    const long long before = g_news.load();
+    const long long before = swtest::allocations();
     for (int i = 1200; i < 1600; ++i) step(i);
-    const long long news = g_news.load() - before;
+    const long long news = swtest::allocations() - before;
     EXPECT_EQ(news, 0) << "allocations in 400 steady frames";
     render::stop();
     ui::uninstall();
