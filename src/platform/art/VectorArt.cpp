@@ -147,7 +147,8 @@ json resolveExtends(const json& doc, int depth) {
 
 // With shapeOnly nothing is drawn: out describes the sprite at `scale` without its pixels, and only
 // the document's own fields are checked (a bad layer shows when the sprite is rasterised).
-void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly, bool cancellable) {
+void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly, bool cancellable,
+               std::string* fallback) {
     if (!input.is_object()) fail("document", "expected a JSON object");
     json doc = resolveExtends(input, 0);
     Context ctx;
@@ -198,6 +199,8 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
         out = std::move(data);
         return;
     }
+    Context::PatternBudget patterns{kMaxPatternPixels * ctx.scale * ctx.scale, {}};
+    ctx.patterns = &patterns;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
     cairo_t* cr = cairo_create(surf);
     cairo_scale(cr, ctx.scale, ctx.scale);
@@ -233,12 +236,13 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
     }
     cairo_surface_destroy(surf);
     out = std::move(data);
+    if (fallback) *fallback = patterns.overrun;
 }
 
 bool drawSprite(const json& doc, SpriteData& out, std::string& error, float scale, bool shapeOnly,
-                bool cancellable = false) {
+                bool cancellable = false, std::string* fallback = nullptr) {
     try {
-        rasterize(doc, out, scale, shapeOnly, cancellable);
+        rasterize(doc, out, scale, shapeOnly, cancellable, fallback);
         return true;
     } catch (const BadField& bad) {
         error = bad.message;
@@ -255,10 +259,13 @@ std::unique_ptr<SpriteData> make(Cache& c, const std::string& path, float scale,
     json doc;
     std::string error;
     auto sprite = std::make_unique<SpriteData>();
-    if (readJson(file, doc, error) && drawSprite(doc, *sprite, error, scale, shapeOnly, cancellable)) return sprite;
+    std::string fallback;
+    bool drawn = readJson(file, doc, error) && drawSprite(doc, *sprite, error, scale, shapeOnly, cancellable, &fallback);
+    if (drawn && fallback.empty()) return sprite;
     std::lock_guard lock(c.m);
-    if (c.reported.insert(path).second) log::error("sprite \"" + path + "\" (" + file.string() + "): " + error);
-    return nullptr;
+    if (c.reported.insert(path).second)
+        log::error("sprite \"" + path + "\" (" + file.string() + "): " + (drawn ? fallback : error));
+    return drawn ? std::move(sprite) : nullptr;
 }
 
 // The cached sprite under `key`, made on this thread unless another is making it (then awaited).
@@ -327,8 +334,9 @@ void workerLoop(Cache& c) {
 
 }  // namespace
 
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale) {
-    return drawSprite(doc, out, error, scale, false);
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale,
+                     std::string* fallback) {
+    return drawSprite(doc, out, error, scale, false, false, fallback);
 }
 
 const SpriteData* loadSprite(const std::string& path) { return cached(path, path, 1.0f, false); }

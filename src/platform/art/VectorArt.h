@@ -45,13 +45,17 @@ struct SpriteData {
 // Draws one sprite document into out. On bad data returns false and names the field in error
 // (for example "layers[2].radius: expected a number"); out is then left empty. With a scale the
 // picture is drawn that many times larger (image, pixels per unit, border and effects alike), for
-// drawing crisp when the sprite is shown magnified.
-bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale = 1.0f);
+// drawing crisp when the sprite is shown magnified. Where a part could only be drawn in a simpler
+// form (wood grain and noise past their sampling budget become flat), it still returns true and
+// names the first such field in *fallback.
+bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& error, float scale = 1.0f,
+                     std::string* fallback = nullptr);
 
 // The cached sprite at an asset path under the asset root (assets::root(): "Sprites/Targets/wood_01"
 // reads <root>/Sprites/Targets/wood_01.json), rasterised on first use. A missing or broken file logs
-// one error line naming the file and the field and returns nullptr (also on later calls). Safe from
-// any thread: a sprite being rasterised elsewhere is awaited, not drawn twice.
+// one error line naming the file and the field and returns nullptr (also on later calls); one drawn
+// with a fallback logs it the same way. Safe from any thread: a sprite being rasterised elsewhere is
+// awaited, not drawn twice.
 const SpriteData* loadSprite(const std::string& path);
 // The same sprite rasterised `scale` times larger (see rasterizeSprite), cached per path and scale.
 const SpriteData* loadSprite(const std::string& path, float scale);

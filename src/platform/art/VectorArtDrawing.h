@@ -20,6 +20,9 @@ using nlohmann::json;
 // Canvas size limit (pixels each way) and the deepest nesting of groups.
 constexpr int kMaxCanvas = 4096;
 constexpr int kMaxDepth = 16;
+// Procedural paints are sampled pixel by pixel, by far the slowest drawing there is: one sprite
+// may sample this many canvas pixels at scale 1 (a full screen's background takes under a quarter).
+constexpr double kMaxPatternPixels = 2048.0 * 2048.0;
 
 struct BadField {
     std::string message;
@@ -51,6 +54,12 @@ struct Context {
     uint32_t seedOffset = 0;
     // Canvas pixels per drawing pixel (crisp copies for magnified drawing); effects in pixels follow it.
     double scale = 1;
+    // What is left of the sprite's procedural sampling, and the first paint that found too little.
+    struct PatternBudget {
+        double pixels = 0;
+        std::string overrun;
+    };
+    PatternBudget* patterns = nullptr;
 };
 
 // Field readers (VectorArtFields.cpp): a missing field without a fallback, or one of the wrong

@@ -37,21 +37,52 @@ cairo_pattern_t* stops(cairo_pattern_t* pattern, const json& paint, const std::s
     return pattern;
 }
 
-// Samples a colour field over the current path's extents at device resolution and makes it
-// the source, so the pattern follows the layer's transform like any other paint.
+// One axis of the sampled box: the part of [lo, hi] inside [clipLo, clipHi], starting on the grid
+// the whole extent would use (so a path larger than the canvas samples the same points).
+void visiblePart(double& lo, double& hi, double clipLo, double clipHi, double scale) {
+    if (clipLo > lo) {
+        double skip = std::floor((clipLo - lo) * scale);
+        // Far off the canvas the grid is lost in rounding anyway.
+        lo = skip < 1e6 ? lo + skip / scale : clipLo;
+    }
+    hi = std::min(hi, clipHi);
+}
+
+// Samples a colour field at device resolution over the visible part of the current path and makes
+// it the source, so the pattern follows the layer's transform like any other paint. Past the
+// sprite's sampling budget the paint is the flat `fallback` colour instead.
 template <class Field>
-void proceduralSource(cairo_t* cr, Field&& field, bool forStroke) {
-    double x0, y0, x1, y1;
+void proceduralSource(cairo_t* cr, Field&& field, bool forStroke, const Context& ctx, const std::string& path,
+                      const Rgba& fallback) {
+    double x0, y0, x1, y1, cx0, cy0, cx1, cy1;
     if (forStroke)
         cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
     else
         cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     double scale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
     scale = std::clamp(scale, 0.05, 8.0);
+    visiblePart(x0, x1, cx0, cx1, scale);
+    visiblePart(y0, y1, cy0, cy1, scale);
+    if (!(x1 > x0) || !(y1 > y0)) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);  // nothing of it shows
+        return;
+    }
     int w = std::clamp(int(std::ceil((x1 - x0) * scale)) + 2, 1, kMaxCanvas);
     int h = std::clamp(int(std::ceil((y1 - y0) * scale)) + 2, 1, kMaxCanvas);
+    if (ctx.patterns) {
+        double pixels = double(w) * double(h);
+        if (pixels > ctx.patterns->pixels) {
+            if (ctx.patterns->overrun.empty())
+                ctx.patterns->overrun = path + ": the sprite's wood grain and noise cover more than 2048 x 2048 "
+                                               "pixels in all; this one is drawn in its first colour";
+            cairo_set_source_rgba(cr, fallback.r, fallback.g, fallback.b, fallback.a);
+            return;
+        }
+        ctx.patterns->pixels -= pixels;
+    }
     x0 -= 1.0 / scale;
     y0 -= 1.0 / scale;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -138,7 +169,7 @@ void setPaint(cairo_t* cr, const json& paint, const std::string& path, const Con
             wood.heart = color(paint, path, "heart", ctx);
             wood.heartRadius = number(paint, path, "heartRadius", 0.3);
         }
-        proceduralSource(cr, [&](double x, double y) { return wood.colorAt(x, y); }, forStroke);
+        proceduralSource(cr, [&](double x, double y) { return wood.colorAt(x, y); }, forStroke, ctx, path, wood.light);
     } else if (type == "noise") {
         std::vector<Rgba> colors = colorList(paint, path, ctx, 2);
         double scale = number(paint, path, "scale", 8);
@@ -157,7 +188,7 @@ void setPaint(cairo_t* cr, const json& paint, const std::string& path, const Con
                 size_t k = std::min(size_t(seg), colors.size() - 2);
                 return art::mix(colors[k], colors[k + 1], seg - double(k));
             },
-            forStroke);
+            forStroke, ctx, path, colors[0]);
     } else {
         fail(join(path, "type"), "unknown paint \"" + type + "\" (solid colour, linear, radial, woodGrain, noise)");
     }

@@ -31,7 +31,8 @@ bool checkSprite(const std::string& path, std::vector<std::string>& errors) {
         return false;
     }
     SpriteData sd;
-    if (!rasterizeSprite(*doc, sd, err)) {
+    std::string fallback;
+    if (!rasterizeSprite(*doc, sd, err, 1.0f, &fallback)) {
         errors.push_back(path + ": " + err);
         return false;
     }
@@ -40,6 +41,7 @@ bool checkSprite(const std::string& path, std::vector<std::string>& errors) {
         errors.push_back(path + ": " + m);
         ok = false;
     };
+    if (!fallback.empty()) fail(fallback);
     const Image& img = sd.image;
     bool any = false;
     for (size_t i = 3; i < img.rgba.size() && !any; i += 4) any = img.rgba[i] != 0;

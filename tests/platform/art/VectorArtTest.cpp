@@ -95,6 +95,31 @@ TEST(VectorArt, SameDocumentGivesIdenticalBytesAndTheSeedMatters) {
     EXPECT_NE(a.image.rgba, c.image.rgba);
 }
 
+TEST(VectorArt, PatternsSampleOnlyWhatShowsAndFallBackToAFlatColourPastTheirBudget) {
+    auto noise = [](const std::string& shape) {
+        return R"({"type": "rect", )" + shape +
+               R"(, "fill": {"type": "noise", "colors": ["#102030", "#f0e0d0"], "scale": 3, "seed": 4}})";
+    };
+    // A path reaching a million pixels past the canvas shows the same grain as the canvas's own box.
+    SpriteData own = draw(json::parse(R"({"size": [48, 40], "layers": [)" + noise(R"("box": [0, 0, 48, 40])") + "]}"));
+    SpriteData huge =
+        draw(json::parse(R"({"size": [48, 40], "layers": [)" + noise(R"("box": [-1e6, -1e6, 2e6, 2e6])") + "]}"));
+    EXPECT_EQ(huge.image.rgba, own.image.rgba);
+
+    // A small patch, then a canvas past 2048 x 2048: the second is flat in its first colour.
+    SpriteData out;
+    std::string error, fallback;
+    json big = json::parse(R"({"size": [2100, 2100], "layers": [)" + noise(R"("box": [0, 0, 16, 16])") + ", " +
+                           noise(R"("box": [0, 16, 2100, 2084])") + "]}");
+    ASSERT_TRUE(rasterizeSprite(big, out, error, 1.0f, &fallback)) << error;
+    EXPECT_EQ(fallback.rfind("layers[1].fill: ", 0), 0u) << fallback;
+    expectPixel(out.image, 1000, 1000, 0x10, 0x20, 0x30, 255, 0);
+    expectPixel(out.image, 2090, 2090, 0x10, 0x20, 0x30, 255, 0);
+    bool grain = false;
+    for (int x = 1; x < 16; ++x) grain = grain || out.image.at(x, 8)[0] != out.image.at(0, 8)[0];
+    EXPECT_TRUE(grain) << "the patch within the budget keeps its noise";
+}
+
 TEST(VectorArt, BrokenDocumentsNameTheFaultyField) {
     struct Case {
         const char* doc;
