@@ -332,8 +332,8 @@ void ThrowBot::pollInput() {
 
     // Every game scene after the first is a new run, whoever restarted it.
     if (GamePlayManager* now = GamePlayManager::instance.get(); now && now->gameObject() != controller_.get()) {
-        if (controller_seen_) ++tally_.runs;
-        controller_seen_ = true;
+        if (controllerSeen_) ++tally_.runs;
+        controllerSeen_ = true;
         controller_ = now->gameObject();
         lastStage_ = 0;
     }

@@ -115,7 +115,7 @@ private:
     double waitingSince_ = -1;
 
     ObjRef controller_;  // the game scene controller's object
-    bool controller_seen_ = false;
+    bool controllerSeen_ = false;
     ObjRef tracked_;
     std::vector<Sample> history_;
     std::vector<float> grid_;  // scratch: the history on an even 1/80 s grid

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Assert.h"
+
 namespace sw {
 
 template <class... Args>
@@ -48,6 +50,8 @@ public:
     };
 
     Signal() = default;
+    // A listener must not destroy the signal it is hearing (its owner, say): the emit still reads it.
+    ~Signal() { SW_ASSERT(depth_ == 0, "a Signal destroyed by one of its listeners while it emits"); }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 

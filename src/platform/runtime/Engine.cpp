@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Device.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/FrameStats.h"
@@ -17,6 +18,7 @@ namespace {
 std::vector<System*> g_systems;
 std::vector<System*> g_pass;  // the systems of the step running now; keeps its storage
 int g_passDepth = 0;
+bool g_inFrame = false;
 double g_accumulator = 0;
 int64_t g_fixedSteps = 0;
 
@@ -61,6 +63,8 @@ void addSystem(System* s) {
 void removeSystem(System* s) { std::erase(g_systems, s); }
 
 void frame(float unscaledDt) {
+    SW_ASSERT(!g_inFrame, "engine::frame called from inside a frame");
+    g_inFrame = true;
     Time::beginFrame(unscaledDt);
     World& w = world();
     each([](System& s) { s.pollInput(); });
@@ -83,6 +87,7 @@ void frame(float unscaledDt) {
     scenes::processPending();
     each([](System& s) { s.render(); });
     each([](System& s) { s.endFrame(); });
+    g_inFrame = false;
 }
 
 int run(const RunOptions& opt) {

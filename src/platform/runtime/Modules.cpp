@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 namespace sw::modules {
@@ -15,6 +16,8 @@ std::vector<Module*> started;
 }  // namespace
 
 bool add(Module m) {
+    // The started list points into the table, which a new entry would move.
+    SW_ASSERT(started.empty(), "modules::add while the modules are started");
     auto& v = all();
     v.push_back(std::move(m));
     std::stable_sort(v.begin(), v.end(), [](const Module& a, const Module& b) { return a.order < b.order; });

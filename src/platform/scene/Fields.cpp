@@ -1,10 +1,12 @@
 #include "platform/scene/Fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -358,6 +360,8 @@ void buildPending() {
 
 void declare(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make,
              std::function<bool(const Component*)> isA, std::function<void(ComponentType&)> build) {
+    SW_ASSERT(std::none_of(reg().decls.begin(), reg().decls.end(), [&](const Decl& d) { return d.name == name; }),
+              "a component type declared twice under one name");
     reg().decls.push_back({std::move(name), type, std::move(make), std::move(isA), std::move(build)});
 }
 

@@ -166,6 +166,10 @@ TemplateCache& cache() {
 
 }  // namespace
 
+void TreeBuilder::linkRoot(SceneObject* root) { World::get().linkRoot(root); }
+
+void TreeBuilder::finish(SceneObject* root) { World::get().finishBuild(root); }
+
 SceneObject* buildTree(const Json& node, SceneObject* parent, bool prototype, const std::string& file,
                        std::vector<std::string>* errors, bool finish) {
     TreeBuilder b{prototype, errors, {}};
@@ -174,10 +178,10 @@ SceneObject* buildTree(const Json& node, SceneObject* parent, bool prototype, co
     ctx.errors = errors;
     SceneObject* root = b.node(node, parent, ctx, node.is_object() && node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "", 0);
     if (!root) return nullptr;
-    if (!parent && !prototype) World::get().linkRoot(root);
+    if (!parent && !prototype) TreeBuilder::linkRoot(root);
     ctx.root = root;
     ctx.runDeferred();
-    if (finish) World::get().finishBuild(root);
+    if (finish) TreeBuilder::finish(root);
     return root;
 }
 

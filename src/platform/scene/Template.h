@@ -53,6 +53,10 @@ struct TreeBuilder {
 
     SceneObject* node(const Json& n, SceneObject* parent, LoadContext& ctx, const std::string& where, int depth);
     void components(const Json& list, SceneObject* o, LoadContext& ctx, const std::string& where);
+    // A built root joins the scene's roots.
+    static void linkRoot(SceneObject* root);
+    // The tree's life-cycle steps run.
+    static void finish(SceneObject* root);
 };
 
 // Builds one node tree; used by templates and scenes. The root is linked under `parent`, or as a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Routine.h"
@@ -18,13 +19,16 @@ World& World::get() {
     return *w;
 }
 
+// Slots are never given back to the vectors, so only a forged handle points past them.
 SceneObject* World::objectAt(SlotId id) const {
+    SW_ASSERT(id.index < objects_.size(), "an object handle to a slot the world never had");
     if (id.index == 0 || id.index >= objects_.size()) return nullptr;
     const ObjSlot& s = objects_[id.index];
     return s.gen == id.gen ? s.obj.get() : nullptr;
 }
 
 Component* World::componentAt(SlotId id) const {
+    SW_ASSERT(id.index < comps_.size(), "a component handle to a slot the world never had");
     if (id.index == 0 || id.index >= comps_.size()) return nullptr;
     const CompSlot& s = comps_[id.index];
     return s.gen == id.gen ? s.comp : nullptr;

@@ -43,7 +43,16 @@ public:
     // Removes everything, persistent objects and prototypes included (tests, shutdown).
     void reset();
 
-    // Internal: used by SceneObject and the template loader.
+private:
+    // The scene model's own side: objects, components, the tree builder and handles.
+    friend class SceneObject;
+    friend class Component;
+    friend class Template;
+    friend struct TreeBuilder;
+    friend SceneObject* lookupObject(SlotId id);
+    friend Component* lookupComponent(SlotId id);
+
+    World() = default;
     SceneObject* createDetached(const std::string& name, bool prototype);
     void registerComponent(Component* c, SceneObject* owner, const ComponentType* type);
     void activate(Component* c);
@@ -54,8 +63,6 @@ public:
     Component* componentAt(SlotId id) const;
     void finishBuild(SceneObject* root);
 
-private:
-    World() = default;
     struct ObjSlot {
         std::unique_ptr<SceneObject> obj;
         uint32_t gen = 1;

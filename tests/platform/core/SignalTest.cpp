@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Signal.h"
 
 using sw::Signal;
@@ -75,3 +76,15 @@ TEST(Signal, ALifelongListenerGoesWithItsSignalAndAConnectionMayOutliveIt) {
     EXPECT_FALSE(outliving);
     outliving.reset();  // harmless after the signal went
 }
+
+#if SW_ASSERTS_ON
+TEST(Signal, ASignalDestroyedByItsOwnListenerIsAProgrammerError) {
+    EXPECT_DEATH(
+        {
+            auto* owner = new Signal<>();
+            owner->listen([owner] { delete owner; });
+            owner->emit();
+        },
+        "a Signal destroyed by one of its listeners while it emits");
+}
+#endif

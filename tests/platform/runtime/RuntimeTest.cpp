@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "../scene/Probe.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Modules.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/runtime/System.h"
 #include "platform/scene/World.h"
 
 using namespace sw;
@@ -81,3 +84,31 @@ TEST_F(Scenes, UnknownSceneIsRefusedAndTheSceneStays) {
     EXPECT_NE(world().find("BootRoot"), nullptr);
     EXPECT_EQ(scenes::activeName(), "Boot");
 }
+
+#if SW_ASSERTS_ON
+namespace {
+// Runs a whole frame from inside the frame's input step.
+class NestedFrame final : public System {
+public:
+    const char* name() const override { return "NestedFrame"; }
+    void pollInput() override { engine::frame(1.0f / 80); }
+};
+}  // namespace
+
+TEST(FrameLoopMisuse, ANestedFrameOrAModuleAddedWhileRunningIsAProgrammerError) {
+    EXPECT_DEATH(
+        {
+            NestedFrame nested;
+            engine::addSystem(&nested);
+            engine::frame(1.0f / 80);
+        },
+        "engine::frame called from inside a frame");
+    EXPECT_DEATH(
+        {
+            modules::add({"first", 0, [](const LaunchOptions&) { return true; }, {}, {}});
+            modules::startAll(LaunchOptions{});
+            modules::add({"late", 1, {}, {}, {}});
+        },
+        "modules::add while the modules are started");
+}
+#endif

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Tween.h"
@@ -69,6 +70,20 @@ TEST_F(SceneModel, ReferencesReadAsNoneAfterRemoval) {
     EXPECT_FALSE(childRef);
     world().destroyImmediate(again);
 }
+
+#if SW_ASSERTS_ON
+// Slots are never given back, so an index past the tables can only come from a forged handle.
+TEST_F(SceneModel, AHandleToASlotTheWorldNeverHadIsAProgrammerError) {
+    SceneObject* o = world().create("o");
+    Probe* p = o->addComponent<Probe>();
+    const SlotId obj = ObjRef(o).id();
+    const SlotId comp = Ref<Probe>(p).id();
+    EXPECT_EQ(lookupObject(obj), o);
+    EXPECT_EQ(lookupComponent(comp), p);
+    EXPECT_DEATH(lookupObject(SlotId{obj.index + 1000000, 1}), "an object handle to a slot the world never had");
+    EXPECT_DEATH(lookupComponent(SlotId{comp.index + 1000000, 1}), "a component handle to a slot the world never had");
+}
+#endif
 
 TEST_F(SceneModel, FindSeesActiveObjectsOnlyAndPaths) {
     SceneObject* root = world().create("Root");

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Probe.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Assets.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Template.h"
@@ -143,3 +144,9 @@ TEST_F(Templates, ClearingTheAssetCacheKeepsHeldTemplatesValidAndTakesNewText) {
     EXPECT_EQ(Template::load("T/Inner"), inner) << "the same object, refreshed";
     EXPECT_EQ(inner->prototype()->getComponent<Probe>()->hits, 2);
 }
+
+#if SW_ASSERTS_ON
+TEST(ComponentRegistry, ASecondDeclarationUnderOneNameIsAProgrammerError) {
+    EXPECT_DEATH(SW_REGISTER_COMPONENT(Probe), "a component type declared twice under one name");
+}
+#endif
