@@ -10,6 +10,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Knife.h"
 #include "framework/BaseDialog.h"
+#include "framework/GUIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -47,6 +48,16 @@ ui::Button* continueButton() {
     world().findObjectsOfType(buttons);
     for (ui::Button* b : buttons)
         if (b->gameObject()->tag == "Continue" && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+}
+
+// The knife-unlock dialog while it is on screen. It opens only through the dialog manager, so its
+// few cached dialogs are looked at rather than every component of the scene, frame after frame.
+UnlockKnifeDialog* unlockDialogShown() {
+    GUIManager* gui = GUIManager::Instance();
+    if (!gui) return nullptr;
+    for (const auto& [path, dialog] : gui->dictTempDialog)
+        if (auto* d = dynamic_cast<UnlockKnifeDialog*>(dialog.get()); d && d->gameObject()->activeInHierarchy()) return d;
     return nullptr;
 }
 
@@ -348,7 +359,7 @@ void ThrowBot::pollInput() {
     }
 
     // A knife earned from a boss: the bot keeps the knife it throws and plays on, as "LATER" does.
-    if (UnlockKnifeDialog* d = world().findObjectOfType<UnlockKnifeDialog>()) {
+    if (UnlockKnifeDialog* d = unlockDialogShown()) {
         if (dialogSince_ < 0) dialogSince_ = Time::time();
         if (Time::time() - dialogSince_ >= kDialogReadTime) {
             ui::tap(d->gameObject()->path() + "/Panel/Later");

@@ -17,5 +17,6 @@ constexpr uint32_t kSelectable = 1u << 11;
 constexpr uint32_t kGraphic = 1u << 12;
 constexpr uint32_t kRectTransform = 1u << 13;
 constexpr uint32_t kImage = 1u << 14;  // with kGraphic
+constexpr uint32_t kCanvasScaler = 1u << 15;
 
 }  // namespace sw::role

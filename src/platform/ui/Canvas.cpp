@@ -48,7 +48,7 @@ float Canvas::scaleFactor() const {
     if (!root) return 1;
     if (!isRootCanvas())
         if (const Canvas* r = rootCanvasOf(*root)) return r->scaleFactor();
-    const CanvasScaler* scaler = root->getComponent<CanvasScaler>();
+    const CanvasScaler* scaler = root->withRole<CanvasScaler>(role::kCanvasScaler);
     float s = scaler ? scaler->scaleFactorFor({render::kDesignWidth, render::kDesignHeight}) : 1.0f;
     return s > 0 ? s : 1.0f;
 }

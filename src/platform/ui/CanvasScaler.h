@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Roles.h"
 
 namespace sw::ui {
 
@@ -22,6 +23,7 @@ public:
 
     // Design pixels per canvas unit on a screen of `screen` design pixels; 1 for bad settings.
     float scaleFactorFor(Vec2 screen) const;
+    uint32_t roles() const override { return role::kCanvasScaler; }
 };
 
 }  // namespace sw::ui

@@ -61,7 +61,7 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
 }
 
 Vec2 RectTransform::size() const {
-    if (const Canvas* c = gameObject() ? gameObject()->getComponent<Canvas>() : nullptr; c && c->isRootCanvas())
+    if (const Canvas* c = gameObject() ? gameObject()->withRole<Canvas>(role::kCanvas) : nullptr; c && c->isRootCanvas())
         return c->canvasSize();
     Vec2 ps = rectSizeOf(gameObject() ? gameObject()->parent() : nullptr);
     return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
