@@ -201,6 +201,8 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
     }
     Context::PatternBudget patterns{kMaxPatternPixels * ctx.scale * ctx.scale, {}};
     ctx.patterns = &patterns;
+    Context::LayerBudget layerBudget{kMaxLayerDraws, kMaxPassPixels * ctx.scale * ctx.scale};
+    ctx.layers = &layerBudget;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
     cairo_t* cr = cairo_create(surf);
     cairo_scale(cr, ctx.scale, ctx.scale);

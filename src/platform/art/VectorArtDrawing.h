@@ -23,6 +23,16 @@ constexpr int kMaxDepth = 16;
 // Procedural paints are sampled pixel by pixel, by far the slowest drawing there is: one sprite
 // may sample this many canvas pixels at scale 1 (a full screen's background takes under a quarter).
 constexpr double kMaxPatternPixels = 2048.0 * 2048.0;
+// cairo splits arcs and round strokes into pieces whose number grows with their size on the canvas:
+// a typo such as a radius of 1e30 (or groups scaled by millions) takes minutes or never ends. No
+// radius or stroke width may reach past this many canvas pixels (250 of the largest canvas).
+constexpr double kMaxReach = 1e6;
+// Repeats multiply through nested groups (256 to the 16th), and each group, shadow, glow, blend or
+// opacity draws through a pass the size of the canvas: a sprite may draw this many layers, and
+// make passes over this many canvas pixels at scale 1 (the largest shipped sprites use 121 layers
+// and 6.5 million pixels).
+constexpr int kMaxLayerDraws = 4096;
+constexpr double kMaxPassPixels = 16 * 2048.0 * 2048.0;
 
 struct BadField {
     std::string message;
@@ -60,6 +70,12 @@ struct Context {
         std::string overrun;
     };
     PatternBudget* patterns = nullptr;
+    // What is left of the sprite's layer draws and canvas passes (kMaxLayerDraws, kMaxPassPixels).
+    struct LayerBudget {
+        int draws = 0;
+        double passPixels = 0;
+    };
+    LayerBudget* layers = nullptr;
 };
 
 // Field readers (VectorArtFields.cpp): a missing field without a fallback, or one of the wrong
@@ -77,6 +93,8 @@ Rgba color(const json& obj, const std::string& path, const char* key, const Cont
 // Paths (VectorArtPaths.cpp): a positive number field; the path of a shape layer of this type,
 // false when the type is not a shape.
 double positive(const json& obj, const std::string& path, const char* key);
+// `length` of the current drawing units, checked against kMaxReach under the current transform.
+double onCanvas(cairo_t* cr, double length, const std::string& where);
 bool shapePath(cairo_t* cr, const json& shape, const std::string& path, const std::string& type);
 
 // Paints (VectorArtPaints.cpp): a fill or stroke paint as the source.

@@ -73,7 +73,7 @@ void drawShape(cairo_t* cr, const json& layer, const std::string& path, const st
         if (!stroke->is_object()) fail(where, "expected {\"color\": ..., \"width\": ...}");
         double width = number(*stroke, where, "width", 1);
         if (width < 0) fail(join(where, "width"), "must not be negative");
-        cairo_set_line_width(cr, width);
+        cairo_set_line_width(cr, onCanvas(cr, width, join(where, "width")));
         std::string j = text(*stroke, where, "join", "round");
         if (j == "round")
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -183,6 +183,8 @@ Effect effect(const json& layer, const std::string& path, const char* key, const
 
 void drawLayerOnce(cairo_t* cr, const json& layer, const std::string& path, const std::string& type,
                    const Context& ctx, int depth) {
+    if (ctx.layers && --ctx.layers->draws < 0)
+        fail(path, "the sprite draws more than " + std::to_string(kMaxLayerDraws) + " layers, repeats included");
     bool group = type == "group";
     double opacity = std::clamp(number(layer, path, "opacity", 1), 0.0, 1.0);
     cairo_operator_t op = blendMode(text(layer, path, "blend", "normal"), join(path, "blend"));
@@ -196,6 +198,8 @@ void drawLayerOnce(cairo_t* cr, const json& layer, const std::string& path, cons
         return;
     }
     // Offscreen pass at canvas size: the layer's own pixels, then effects, then one composite.
+    if (ctx.layers && (ctx.layers->passPixels -= double(ctx.width) * ctx.height) < 0)
+        fail(path, "the sprite's groups and effects make passes over more than 16 canvases of 2048 x 2048 pixels");
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
     cairo_t* off = cairo_create(surf);
     cairo_matrix_t m;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace sw::art::drawing {
@@ -110,10 +111,11 @@ void pathData(cairo_t* cr, const std::string& d, const std::string& where) {
     }
 }
 
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, const double r[4]) {
+void roundedBox(cairo_t* cr, double x, double y, double w, double h, const double r[4], const std::string& where) {
     // r: top left, top right, bottom right, bottom left; clamped so opposite corners fit.
     double lim = std::min(w, h) / 2.0;
     double tl = std::min(r[0], lim), tr = std::min(r[1], lim), br = std::min(r[2], lim), bl = std::min(r[3], lim);
+    onCanvas(cr, std::max({tl, tr, br, bl}), where);
     const double pi = std::numbers::pi;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - tr, y + tr, tr, -pi / 2, 0);
@@ -145,16 +147,33 @@ double positive(const json& obj, const std::string& path, const char* key) {
     return v;
 }
 
+double onCanvas(cairo_t* cr, double length, const std::string& where) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The transform's largest stretch (its first singular value); infinite when it overflows.
+    double sum = m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy;
+    double det = m.xx * m.yy - m.xy * m.yx;
+    double stretch = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    double reach = std::abs(length) * stretch;
+    if (length != 0 && !(reach <= kMaxReach)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "reaches %.3g pixels on the canvas, more than %.0f", reach, kMaxReach);
+        fail(where, text);
+    }
+    return length;
+}
+
 bool shapePath(cairo_t* cr, const json& shape, const std::string& path, const std::string& type) {
     const double pi = std::numbers::pi;
     if (type == "circle") {
         Vec2 c = point(shape, path, "center");
         cairo_new_sub_path(cr);
-        cairo_arc(cr, c.x, c.y, positive(shape, path, "radius"), 0, 2 * pi);
+        cairo_arc(cr, c.x, c.y, onCanvas(cr, positive(shape, path, "radius"), join(path, "radius")), 0, 2 * pi);
         cairo_close_path(cr);
     } else if (type == "ring") {
         Vec2 c = point(shape, path, "center");
-        double r = positive(shape, path, "radius"), inner = positive(shape, path, "inner");
+        double r = onCanvas(cr, positive(shape, path, "radius"), join(path, "radius"));
+        double inner = onCanvas(cr, positive(shape, path, "inner"), join(path, "inner"));
         cairo_new_sub_path(cr);
         cairo_arc(cr, c.x, c.y, r, 0, 2 * pi);
         cairo_close_path(cr);
@@ -166,6 +185,7 @@ bool shapePath(cairo_t* cr, const json& shape, const std::string& path, const st
         Vec2 c = point(shape, path, "center");
         Vec2 r = point(shape, path, "radii");
         if (r.x <= 0 || r.y <= 0) fail(join(path, "radii"), "must be positive");
+        onCanvas(cr, std::max(r.x, r.y), join(path, "radii"));
         cairo_save(cr);
         cairo_translate(cr, c.x, c.y);
         cairo_scale(cr, r.x, r.y);
@@ -190,7 +210,7 @@ bool shapePath(cairo_t* cr, const json& shape, const std::string& path, const st
             double all = std::max(0.0, number(*rv, join(path, "radius")));
             std::fill(r, r + 4, all);
         }
-        roundedBox(cr, x, y, w, h, r);
+        roundedBox(cr, x, y, w, h, r, join(path, "radius"));
     } else if (type == "polygon") {
         const json* pts = member(shape, "points");
         if (!pts || !pts->is_array() || pts->size() < 3) fail(join(path, "points"), "expected at least 3 [x, y] points");
@@ -228,7 +248,7 @@ bool shapePath(cairo_t* cr, const json& shape, const std::string& path, const st
     } else if (type == "arc") {
         // Degrees clockwise from straight up, like every angle on the canvas.
         Vec2 c = point(shape, path, "center");
-        double r = positive(shape, path, "radius");
+        double r = onCanvas(cr, positive(shape, path, "radius"), join(path, "radius"));
         double a0 = radians(number(shape, path, "from") - 90), a1 = radians(number(shape, path, "to") - 90);
         const json* pie = member(shape, "pie");
         bool isPie = pie && pie->is_boolean() && pie->get<bool>();

@@ -142,6 +142,26 @@ TEST(VectorArt, BrokenDocumentsNameTheFaultyField) {
         {R"({"size": [8, 8], "border": [6, 0, 6, 0], "layers": []})", "border"},
         // Past an int: refused before it is converted.
         {R"({"size": [8, 8], "border": [4.7e61, 0, 0, 0], "layers": []})", "border"},
+        // Sizes cairo would take minutes to cut into pieces, authored or reached through transforms.
+        {R"({"size": [8, 8], "layers": [{"type": "circle", "center": [4, 4], "radius": 1e30}]})", "layers[0].radius"},
+        {R"({"size": [8, 8], "layers": [{"type": "ellipse", "center": [4, 4], "radii": [10, 2e56]}]})", "layers[0].radii"},
+        {R"({"size": [8, 8], "layers": [{"type": "ring", "center": [4, 4], "radius": 4, "inner": 1e30}]})", "layers[0].inner"},
+        {R"({"size": [8, 8], "layers": [{"type": "roundRect", "box": [0, 0, 1e30, 1e30], "radius": 1e29}]})",
+         "layers[0].radius"},
+        {R"({"size": [8, 8], "layers": [{"type": "arc", "center": [4, 4], "radius": 1e30, "from": 0, "to": 90,
+            "stroke": {"color": "#000"}}]})", "layers[0].radius"},
+        {R"({"size": [8, 8], "layers": [{"type": "rect", "box": [0, 0, 8, 8], "stroke": {"color": "#000", "width": 1e12}}]})",
+         "layers[0].stroke.width"},
+        {R"({"size": [8, 8], "layers": [{"type": "group", "transform": {"scale": 1e4}, "layers": [{"type": "group",
+            "transform": {"scale": 1e4}, "layers": [{"type": "circle", "center": [0, 0], "radius": 100}]}]}]})",
+         "layers[0].layers[0].layers[0].radius"},
+        // Repeats multiplied through groups: 256 x 256 x 256 circles.
+        {R"({"size": [8, 8], "layers": [{"type": "group", "repeat": {"count": 256}, "layers": [{"type": "group",
+            "repeat": {"count": 256}, "layers": [{"type": "circle", "center": [4, 4], "radius": 2, "fill": "#f00",
+            "repeat": {"count": 256}}]}]}]})", "layers[0].layers[0].layers[0]"},
+        // Canvas-sized passes: four of the largest canvas use up what sixteen of 2048 x 2048 allow.
+        {R"({"size": [4096, 4096], "layers": [{"type": "rect", "box": [0, 0, 9, 9], "opacity": 0.5, "fill": "#f00",
+            "repeat": {"count": 5}}]})", "layers[0]"},
     };
     for (const Case& c : cases) {
         SpriteData out;
