@@ -1,6 +1,7 @@
 // Window start: process start to the first frame on the screen (SDL_RenderPresent, seen through
 // a preloaded probe), with the sound card missing (the machine's own audio, which fails without
-// a card) and with SDL's dummy audio driver, against `spinwood --version` in the same run.
+// a card), with SDL's dummy audio driver and with that driver taking a second to open, against
+// `spinwood --version` in the same run.
 // Needs a display (run under xvfb-run); SPINWOOD_BIN picks another binary to compare.
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,11 @@ void BM_WindowFirstPresentDummyAudio(benchmark::State& state) {
     timeStarts(state, {}, {"SDL_AUDIODRIVER=dummy"}, false);
 }
 BENCHMARK(BM_WindowFirstPresentDummyAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_WindowFirstPresentSlowAudio(benchmark::State& state) {
+    timeStarts(state, {}, {"SDL_AUDIODRIVER=dummy", "SPINWOOD_SLOW_AUDIO_MS=1000"}, false);
+}
+BENCHMARK(BM_WindowFirstPresentSlowAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Device.h"
+#include "platform/core/HeapStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
         const std::string line = engine::formatStats(engine::frameStats());
         std::printf("stats: %s\n", line.c_str());
         log::info("frame stats: " + line);
+        const std::string heap = formatHeap(heapStats());
+        std::printf("stats: %s\n", heap.c_str());
+        log::info(heap);
     }
     // A window's screenshot is the window as drawn, letterbox bars included.
     if (!modules::writeArtefacts(opt)) code = code ? code : 1;
