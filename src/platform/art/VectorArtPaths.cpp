@@ -249,7 +249,10 @@ bool shapePath(cairo_t* cr, const json& shape, const std::string& path, const st
         // Degrees clockwise from straight up, like every angle on the canvas.
         Vec2 c = point(shape, path, "center");
         double r = onCanvas(cr, positive(shape, path, "radius"), join(path, "radius"));
-        double a0 = radians(number(shape, path, "from") - 90), a1 = radians(number(shape, path, "to") - 90);
+        double from = number(shape, path, "from");
+        // Past one turn an arc only draws over itself, but cairo would draw every turn.
+        double to = std::min(number(shape, path, "to"), from + 360);
+        double a0 = radians(from - 90), a1 = radians(to - 90);
         const json* pie = member(shape, "pie");
         bool isPie = pie && pie->is_boolean() && pie->get<bool>();
         cairo_new_sub_path(cr);

@@ -86,6 +86,7 @@ void World::registerComponent(Component* c, SceneObject* owner, const ComponentT
 void World::setLive(Component* c, bool live) {
     if (c->live_ == live) return;
     c->live_ = live;
+    if (live && !c->started_) startsDue_ = true;
     if (live) c->onEnable();
     else c->onDisable();
 }
@@ -281,14 +282,20 @@ void World::flushRemovals() {
 }
 
 void World::runStarts() {
+    // Only a component going live unstarted makes a start due (setLive): most frames walk nothing.
+    if (!startsDue_) return;
+    startsDue_ = false;
     int64_t frame = Time::frameCount();
     size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = order_[i];
-        if (c && c->live_ && !c->started_ && c->createdFrame_ < frame) {
-            c->started_ = true;
-            c->onStart();
+        if (!c || !c->live_ || c->started_) continue;
+        if (c->createdFrame_ >= frame) {
+            startsDue_ = true;  // made this frame: it starts on the next
+            continue;
         }
+        c->started_ = true;
+        c->onStart();
     }
 }
 

@@ -99,6 +99,8 @@ private:
     };
     friend class WalkLease;
     std::deque<WalkBuffers> walks_;
+    // Some live component may still wait for its first-frame step; false only when none does.
+    bool startsDue_ = false;
     size_t walkDepth_ = 0;
 };
 

@@ -95,6 +95,19 @@ TEST(VectorArt, SameDocumentGivesIdenticalBytesAndTheSeedMatters) {
     EXPECT_NE(a.image.rgba, c.image.rgba);
 }
 
+TEST(VectorArt, AnArcOfManyTurnsDrawsOneTurn) {
+    auto pie = [](double to) {
+        json doc = json::parse(R"({"size": [32, 32], "layers": [{"type": "arc", "center": [16, 16], "radius": 12,
+            "from": 10, "pie": true, "fill": "#ff0000"}]})");
+        doc["layers"][0]["to"] = to;
+        return draw(doc).image;
+    };
+    Image once = pie(370), many = pie(345248517.0);  // close to a million turns
+    EXPECT_EQ(many.rgba, once.rgba);
+    expectPixel(once, 16, 6, 255, 0, 0, 255);
+    expectPixel(once, 16, 26, 255, 0, 0, 255);
+}
+
 TEST(VectorArt, PatternsSampleOnlyWhatShowsAndFallBackToAFlatColourPastTheirBudget) {
     auto noise = [](const std::string& shape) {
         return R"({"type": "rect", )" + shape +

@@ -50,6 +50,33 @@ TEST_F(SceneModel, LifeCycleRunsInOrderAndNewComponentsStartNextFrame) {
     (void)p;
 }
 
+// The frames between have nothing to start; the component woken long after it was made still
+// starts on the next frame, whether its object was switched on or the component itself.
+TEST_F(SceneModel, AComponentWokenLongAfterItWasMadeStartsOnTheNextFrame) {
+    struct Case {
+        const char* what;
+        bool byObject;
+    };
+    for (const Case c : {Case{"object switched on", true}, Case{"component enabled", false}}) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = world().create("sleeper");
+        auto* p = o->addComponent<Probe>();
+        if (c.byObject) o->setActive(false);
+        else p->setEnabled(false);
+        frames(10);
+        journal().clear();
+        if (c.byObject) o->setActive(true);
+        else p->setEnabled(true);
+        frames(1);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"p:enable", "p:start", "p:update", "p:late"}));
+        journal().clear();
+        frames(1);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"p:update", "p:late"})) << "started once";
+        world().destroyImmediate(o);
+        journal().clear();
+    }
+}
+
 TEST_F(SceneModel, ReferencesReadAsNoneAfterRemoval) {
     SceneObject* parent = world().create("parent");
     SceneObject* child = world().create("child", parent);
