@@ -128,7 +128,11 @@ void KnifeShop::SetupShop() {
     shopItems = dicShopItems[cfg.shopSelected];
     iShopSelected = cfg.shopSelected;
     iIndexSelected = cfg.indexSelected;
-    if (ShopItem* equipped = tile(iShopSelected, iIndexSelected)) equipped->OnClick();
+    // Framed without a tap: opening a scene must not click.
+    if (ShopItem* equipped = tile(iShopSelected, iIndexSelected)) {
+        equipped->setSelected(true);
+        UpdateUI();
+    }
     refreshPrices();
 }
 

@@ -29,6 +29,7 @@ TEST_F(KnifeShopTest, OpensOnTheEquippedKnifeWithTheCounterAndPricesOfItsPage) {
     EXPECT_EQ(shop()->countUnlockKnivesText->text, "1/12");
     EXPECT_TRUE(shop()->tile(0, 0)->selected());
     EXPECT_EQ(cfg().knifeSelected.path, "Knives/Knife_Default");
+    EXPECT_EQ(started("Sounds/button_click"), 0) << "framing the equipped knife on load is no tap";
     // The apple buttons' first labels show the page's and the previewed knife's prices.
     tapKnife(0, 6);
     EXPECT_EQ(shop()->UnlockRandomPrice, 250);

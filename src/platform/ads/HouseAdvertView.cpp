@@ -80,10 +80,17 @@ void drawHouseAdvert(const DesktopAdService::View& view, const AdSettings& setti
     const float drop = (1.0f - in) * 60.0f;
     sprite(out, ad.sprite, {kStage.x, kStage.y + drop}, {130 * breathe, 520 * breathe}, -t * 144.0f, withAlpha(Color::white(), in), 4);
 
-    // Caption block.
-    text(out, ad.title, {40, 330, W - 80, 110}, "condensed", 78, withAlpha({1, 0.93f, 0.7f, 1}, in), 10, false, 5);
-    text(out, ad.caption, {70, 220, W - 140, 110}, "bold", 34, withAlpha({0.95f, 0.9f, 1, 0.95f}, in), 10, true);
-    text(out, "New knives wait in the collection", {40, 156, W - 80, 50}, "regular", 26, withAlpha({0.85f, 0.8f, 0.95f, 0.8f}, in), 10);
+    // The end card fades in over the last 0.3 s after the pay-out.
+    const float endCard = view.rewarded ? std::clamp((t - duration) / 0.3f, 0.0f, 1.0f) : 0.0f;
+
+    // Caption block; it gives way to the end card, whose lines sit where the title was.
+    const float captions = in * (1.0f - endCard);
+    if (captions > 0) {
+        text(out, ad.title, {40, 330, W - 80, 110}, "condensed", 78, withAlpha({1, 0.93f, 0.7f, 1}, captions), 10, false, 5);
+        text(out, ad.caption, {70, 220, W - 140, 110}, "bold", 34, withAlpha({0.95f, 0.9f, 1, 0.95f}, captions), 10, true);
+        text(out, "New knives wait in the collection", {40, 156, W - 80, 50}, "regular", 26,
+             withAlpha({0.85f, 0.8f, 0.95f, 0.8f}, captions), 10);
+    }
 
     // Progress along the bottom edge.
     const float progress = std::clamp(t / duration, 0.0f, 1.0f);
@@ -119,7 +126,7 @@ void drawHouseAdvert(const DesktopAdService::View& view, const AdSettings& setti
 
     if (view.rewarded) {
         // End card: a golden star bursts in over a dimmed advert.
-        const float e = std::clamp((t - duration) / 0.3f, 0.0f, 1.0f);
+        const float e = endCard;
         render::RectItem dim;
         dim.rect = {0, 0, W, H};
         dim.color = {0.05f, 0.02f, 0.1f, 0.72f * e};

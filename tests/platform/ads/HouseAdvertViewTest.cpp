@@ -45,6 +45,11 @@ TEST(HouseAdvertView, ShowsEachStageOfTheVideo) {
     Drawn end = draw({.showing = true, .elapsed = 5.2, .closable = true, .rewarded = true, .advert = 0});
     EXPECT_TRUE(end.text("REWARD EARNED"));
     EXPECT_TRUE(end.sprite("Sprites/Ads/endcard"));
+
+    Drawn card = draw({.showing = true, .elapsed = 5.6, .closable = true, .rewarded = true, .advert = 0});
+    EXPECT_TRUE(card.text("Back to the game..."));
+    EXPECT_FALSE(card.text("KATANA")) << "the end card's lines sit where the title was";
+    EXPECT_FALSE(card.text("One clean throw"));
 }
 
 TEST(HouseAdvertView, TheCloseButtonSitsOnTheCanvas) {
