@@ -31,6 +31,7 @@
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
 #include "../tests/support/CountingNew.h"
+#include "../tests/support/SteadyPlay.h"
 
 namespace {
 
@@ -53,21 +54,32 @@ void startHeadless() {
     sw::scenes::loadIndex();
 }
 
-// Runs `frames` frames and reports frames per second and heap allocations per frame.
+// Runs `frames` frames and reports frames per second and heap allocations per frame: over all
+// frames, and (`steadyPlay`) over the frames of steady play inside a stage (swtest::Play).
 template <class Setup>
-void measure(benchmark::State& state, Setup setup) {
+void measure(benchmark::State& state, Setup setup, bool steadyPlay = false) {
     startHeadless();
     sw::rnd::seed(1);
     setup();
-    long long allocations = 0, frames = 0;
+    long long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0;
     for (auto _ : state) {
+        const swtest::Play play = steadyPlay ? swtest::Play::now() : swtest::Play{};
         const long long before = swtest::allocations();
         sw::engine::frame(kFrame);
-        allocations += swtest::allocations() - before;
+        const long long made = swtest::allocations() - before;
+        allocations += made;
         ++frames;
+        if (steadyPlay && swtest::Play::steady(play, swtest::Play::now())) {
+            steadyAllocations += made;
+            ++steadyFrames;
+        }
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    if (steadyPlay) {
+        state.counters["steady frames"] = double(steadyFrames);
+        state.counters["allocs/steady frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
+    }
 }
 
 void BM_EmptySceneFrame(benchmark::State& state) {
@@ -102,10 +114,13 @@ void steadyGameScene() {
 
 void gameScene(benchmark::State& state, bool drawing) {
     sw::ThrowBot& bot = smartBot();
-    measure(state, [drawing] {
-        setDrawing(drawing);
-        steadyGameScene();
-    });
+    measure(
+        state,
+        [drawing] {
+            setDrawing(drawing);
+            steadyGameScene();
+        },
+        true);
     state.counters["stage"] = sw::GameManager::Stage();
     state.counters["knives thrown"] = bot.tally().knivesThrown;
     sw::engine::removeSystem(&bot);

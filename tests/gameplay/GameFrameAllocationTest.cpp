@@ -16,31 +16,12 @@
 #include "platform/store/Prefs.h"
 #include "profile/GameManager.h"
 #include "../support/CountingNew.h"
+#include "../support/SteadyPlay.h"
 
 namespace sw {
 namespace {
 
 constexpr float kFrame = 1.0f / 80.0f;
-
-// The run as a frame leaves it: the target in play and how many knives it holds.
-struct Play {
-    const Circle* target = nullptr;
-    size_t stuck = 0;
-    int total = 0;
-    bool over = true;
-
-    static Play now() {
-        Play p;
-        const GamePlayManager* g = GamePlayManager::instance.get();
-        const Circle* c = g ? g->currentCircle.get() : nullptr;
-        if (!c) return p;
-        p.target = c;
-        p.stuck = c->hitedKnife.size();
-        p.total = c->totalKnife;
-        p.over = GameManager::isGameOver;
-        return p;
-    }
-};
 
 TEST(GameFrameAllocations, SteadyPlayInsideAStageAllocatesNothing) {
     log::setQuiet(true);
@@ -59,20 +40,16 @@ TEST(GameFrameAllocations, SteadyPlayInsideAStageAllocatesNothing) {
     for (int i = 0; i < 80 * 40; ++i) engine::frame(kFrame);
     ASSERT_FALSE(render::lastFrame().empty());
 
-    // A frame counts when it starts and ends on the same target, after that target's first
-    // knife stuck (the frames after a target is built run its objects' first steps) and before
-    // its last one (which breaks it).
+    // Only frames of steady play count (swtest::Play).
     long long news = 0;
     int steady = 0;
     const int thrownBefore = bot.tally().knivesThrown;
     for (int i = 0; i < 80 * 40; ++i) {
-        const Play before = Play::now();
+        const swtest::Play before = swtest::Play::now();
         const long long at = swtest::allocations();
         engine::frame(kFrame);
         const long long made = swtest::allocations() - at;
-        const Play after = Play::now();
-        if (!before.target || before.target != after.target || before.over || after.over) continue;
-        if (before.stuck < 1 || int(after.stuck) >= after.total) continue;
+        if (!swtest::Play::steady(before, swtest::Play::now())) continue;
         ++steady;
         news += made;
     }
