@@ -97,6 +97,10 @@ int run(const RunOptions& opt) {
     auto due = last;
     auto lastEnd = Clock::time_point{};
     detail::resetStats(1000.0 / std::max(1, device::targetFrameRate()), !opt.headless);
+    // Scene loads, so that a scene's start (the loading frame and the first one after) is told apart.
+    int64_t loads = 0;
+    const int loadListener = scenes::addLoadedListener([&loads](const std::string&) { ++loads; });
+    bool loadedLastFrame = true;  // the first frame is the first scene's
     int64_t frames = 0;
     while (!device::quitRequested()) {
         if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
@@ -113,13 +117,18 @@ int run(const RunOptions& opt) {
             last = now;
         }
         const auto start = Clock::now();
+        const int64_t loadsBefore = loads;
         frame(dt);
         const auto end = Clock::now();
-        detail::recordFrame(ms(end - start), opt.headless || frames == 0 ? 0.0 : ms(end - lastEnd), 1000.0 / fps);
+        const bool loadedNow = loads != loadsBefore;
+        detail::recordFrame(ms(end - start), opt.headless || frames == 0 ? 0.0 : ms(end - lastEnd), 1000.0 / fps,
+                            loadedNow || loadedLastFrame);
+        loadedLastFrame = loadedNow;
         lastEnd = end;
         ++frames;
         if (opt.onFrame) opt.onFrame();
     }
+    scenes::removeLoadedListener(loadListener);
     world().broadcastQuit();
     return device::exitCode();
 }

@@ -41,7 +41,7 @@ struct Histogram {
 
 Histogram g_work, g_gap;
 FrameStats g_base;
-int64_t g_overBudget = 0, g_late = 0;
+int64_t g_overBudget = 0, g_late = 0, g_spikes = 0;
 
 }  // namespace
 
@@ -51,13 +51,14 @@ void detail::resetStats(double budgetMs, bool windowed) {
     g_base = {};
     g_base.budgetMs = budgetMs;
     g_base.windowed = windowed;
-    g_overBudget = g_late = 0;
+    g_overBudget = g_late = g_spikes = 0;
 }
 
-void detail::recordFrame(double workMs, double gapMs, double budgetMs) {
+void detail::recordFrame(double workMs, double gapMs, double budgetMs, bool sceneStart) {
     if (budgetMs > 0) g_base.budgetMs = budgetMs;
     g_work.add(workMs);
     if (workMs > g_base.budgetMs) ++g_overBudget;
+    if (workMs > kSpikeMs && !sceneStart) ++g_spikes;
     if (gapMs > 0) {
         g_gap.add(gapMs);
         if (gapMs > 1.5 * g_base.budgetMs) ++g_late;
@@ -71,6 +72,7 @@ FrameStats frameStats() {
     s.workP99 = g_work.quantile(0.99);
     s.workMax = g_work.max;
     s.overBudget = g_overBudget;
+    s.spikes = g_spikes;
     s.gapP50 = g_gap.quantile(0.5);
     s.gapP99 = g_gap.quantile(0.99);
     s.gapMax = g_gap.max;
@@ -81,8 +83,10 @@ FrameStats frameStats() {
 std::string formatStats(const FrameStats& s) {
     char buf[320];
     int n = std::snprintf(buf, sizeof buf,
-                          "frames %lld, budget %.2f ms; work p50 %.2f ms, p99 %.2f ms, max %.2f ms, over budget %lld",
-                          (long long)s.frames, s.budgetMs, s.workP50, s.workP99, s.workMax, (long long)s.overBudget);
+                          "frames %lld, budget %.2f ms; work p50 %.2f ms, p99 %.2f ms, max %.2f ms, over budget %lld, "
+                          "over %.0f ms outside scene starts %lld",
+                          (long long)s.frames, s.budgetMs, s.workP50, s.workP99, s.workMax, (long long)s.overBudget,
+                          kSpikeMs, (long long)s.spikes);
     if (s.windowed && n > 0 && size_t(n) < sizeof buf)
         std::snprintf(buf + n, sizeof buf - size_t(n),
                       "; present gap p50 %.2f ms, p99 %.2f ms, max %.2f ms, over 1.5 budgets %lld", s.gapP50,

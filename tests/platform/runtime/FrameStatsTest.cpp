@@ -25,6 +25,21 @@ TEST(FrameStats, QuantilesBudgetAndHitchesOfAWindowRun) {
     EXPECT_NE(formatStats(s).find("present gap p50 12.5"), std::string::npos) << formatStats(s);
 }
 
+// Work over 8 ms counts as a spike except at a scene's start, where objects are built.
+TEST(FrameStats, SpikesLeaveOutSceneStarts) {
+    struct Frame {
+        double workMs;
+        bool sceneStart;
+    };
+    const Frame frames[] = {{30.0, true}, {9.0, true}, {2.0, false}, {8.0, false}, {8.5, false}, {12.0, false}, {40.0, true}};
+    detail::resetStats(12.5, false);
+    for (const Frame& f : frames) detail::recordFrame(f.workMs, 0.0, 12.5, f.sceneStart);
+    const FrameStats s = frameStats();
+    EXPECT_EQ(s.spikes, 2) << "8.5 and 12 ms; 8 ms is not over";
+    EXPECT_EQ(s.overBudget, 2);
+    EXPECT_NE(formatStats(s).find("over 8 ms outside scene starts 2"), std::string::npos) << formatStats(s);
+}
+
 TEST(FrameStats, HeadlessRunsHaveNoPresentGaps) {
     detail::resetStats(12.5, false);
     detail::recordFrame(1.0, 0.0);
