@@ -132,6 +132,7 @@ void MainMenu::OpenShopUI() {
 }
 
 void MainMenu::OpenChallengeDialog() {
+    buttonSound();
     if (ChallengeDialog* dialog = challengeDialog.get()) dialog->ShowDialog({}, {});
     else log::warning("MainMenu: no challenge list placed in the home screen");
 }

@@ -183,9 +183,11 @@ TEST_F(MainMenuTest, TheMenuButtonsOpenTheirScreens) {
     const std::string menu = kMenu;
     ASSERT_TRUE(m->challengeDialog) << "the list placed in the home screen";
     EXPECT_FALSE(m->challengeDialog->gameObject()->activeSelf());
+    const int clicks = starts("Sounds/button_click");
     ASSERT_TRUE(sw::ui::tap(menu + "/Bottom/Challenges"));
     swtest::runFor(0.05);
     EXPECT_TRUE(m->challengeDialog->gameObject()->activeSelf()) << "opened directly, not through the manager";
+    EXPECT_EQ(starts("Sounds/button_click"), clicks + 1) << "clicks like the other menu buttons";
     m->challengeDialog->OnClickClose();
     swtest::runFor(0.1);
 
