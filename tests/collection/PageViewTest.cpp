@@ -105,9 +105,11 @@ TEST_F(PageViewTest, DotsButtonsAndKeysFollowThePage) {
     EXPECT_FALSE(lit(1));
     EXPECT_FALSE(pages()->prevButton->activeSelf()) << "nothing before the first page";
     EXPECT_TRUE(pages()->nextButton->activeSelf());
+    clearSounds();
     ASSERT_TRUE(sw::ui::tap("HomeScene/Canvas/KnifeShop/ShopUI/Next"));
     runFor(1.0);
     EXPECT_EQ(pages()->currentPage(), 1);
+    EXPECT_EQ(started("Sounds/button_click"), 1) << "the arrow clicks";
     EXPECT_TRUE(lit(1));
     EXPECT_FALSE(lit(0));
     EXPECT_TRUE(pages()->prevButton->activeSelf());
@@ -124,6 +126,7 @@ TEST_F(PageViewTest, DotsButtonsAndKeysFollowThePage) {
     ASSERT_TRUE(sw::ui::tap("HomeScene/Canvas/KnifeShop/ShopUI/Prev"));
     runFor(1.0);
     EXPECT_EQ(pages()->currentPage(), last - 1);
+    EXPECT_EQ(started("Sounds/button_click"), 2) << "so does the other one; the key made none";
     EXPECT_TRUE(lit(last - 1));
 }
 
