@@ -9,10 +9,17 @@
 #include "platform/ui/Actions.h"
 #include "profile/CUtils.h"
 #include "progression/ChallengeConfigs.h"
+#include "services/SoundManager.h"
 
 namespace sw {
 
 Signal<> EndChallengeDialog::nextLevelChosen;
+
+namespace {
+void click() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+}
+}  // namespace
 
 void EndChallengeDialog::ShowDialog(std::any data, std::function<void()> callback) {
     ChallengeConfig* const* cleared = std::any_cast<ChallengeConfig*>(&data);
@@ -30,6 +37,7 @@ void EndChallengeDialog::ShowDialog(std::any data, std::function<void()> callbac
 }
 
 void EndChallengeDialog::OnMenu() {
+    click();
     OnHideDialog();
     // The home scene's own copy takes over.
     if (SceneObject* holder = world().find("GeneralFunction")) world().destroy(holder);
@@ -40,6 +48,7 @@ void EndChallengeDialog::OnMenu() {
 }
 
 void EndChallengeDialog::OnNextChallenge() {
+    click();
     if (!config) return;
     OnHideDialog();
     JoinGameHelper::Instance()->JoinChallenge(config->id);

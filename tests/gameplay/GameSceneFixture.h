@@ -10,6 +10,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "progression/JoinGameHelper.h"
 #include "gameplay/Knife.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Label.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -68,6 +69,13 @@ struct GameScene : ::testing::Test {
 
     static sw::GamePlayManager* gpm() { return sw::GamePlayManager::instance.get(); }
     static sw::Circle* target() { return gpm() ? gpm()->currentCircle.get() : nullptr; }
+    // Button clicks heard so far.
+    static int buttonClicks() {
+        int n = 0;
+        for (auto& e : sw::audio::nullDevice()->events())
+            n += e.kind == sw::audio::SoundEvent::Kind::Start && e.clip == "Sounds/button_click";
+        return n;
+    }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) sw::engine::frame(kFrame);

@@ -3,7 +3,6 @@
 #include "../gameplay/GameSceneFixture.h"
 #include "framework/GUIManager.h"
 #include "outcome/BossDefeatedDialog.h"
-#include "platform/audio/Audio.h"
 
 using namespace sw;
 
@@ -26,12 +25,6 @@ struct BossDefeatedDialogTest : swtest::GameScene {
     }
     bool showing() const { return screen->gameObject()->activeSelf(); }
     bool reviewing() const { return screen->upReview->gameObject()->activeSelf(); }
-    static int clicks() {
-        int n = 0;
-        for (auto& e : sw::audio::nullDevice()->events())
-            n += e.kind == sw::audio::SoundEvent::Kind::Start && e.clip == "Sounds/button_click";
-        return n;
-    }
 };
 
 TEST_F(BossDefeatedDialogTest, DoubleXpPlaysItsEffectOnlyWhenTheMultiplierIsTwo) {
@@ -81,12 +74,12 @@ TEST_F(BossDefeatedDialogTest, ALevelUpShowsTheUpgradedPowerUpAndWaitsForOk) {
     seconds(6.0f);
     EXPECT_TRUE(showing()) << "the player leaves a level-up with OK";
     EXPECT_EQ(targetsMade(), before);
-    const int clicked = clicks();
+    const int clicked = buttonClicks();
     screen->OnClickOk();
     screen->OnClickOk();
     EXPECT_FALSE(showing());
     EXPECT_EQ(targetsMade(), before + 1);
-    EXPECT_EQ(clicks(), clicked + 1) << "OK clicks once; the second press finds the screen gone";
+    EXPECT_EQ(buttonClicks(), clicked + 1) << "OK clicks once; the second press finds the screen gone";
     EXPECT_EQ(track().level, 1);
 }
 

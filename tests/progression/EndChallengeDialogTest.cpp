@@ -29,7 +29,9 @@ TEST_F(EndChallengeDialogTest, TheClearedLevelIsRecordedAndNextPlaysTheFollowing
 
     int setUps = 0;
     auto heard = sw::EndChallengeDialog::nextLevelChosen.connect([&] { ++setUps; });
+    const int clicked = buttonClicks();
     d->OnNextChallenge();
+    EXPECT_EQ(buttonClicks(), clicked + 1) << "NEXT clicks";
     ASSERT_NE(joined(), nullptr);
     EXPECT_EQ(sw::JoinGameHelper::Instance()->Mode, sw::GameMode::Challenge);
     EXPECT_EQ(joined()->circles.front(), &c.challenges[1].circles.front()) << "the second level";
@@ -49,7 +51,9 @@ TEST_F(EndChallengeDialogTest, OnceEveryLevelIsClearedNextPlaysTheLastAgain) {
 
 TEST_F(EndChallengeDialogTest, HomeKeepsTheAdvanceAndOtherDataChangesNothing) {
     sw::ChallengeConfig& c = first();
+    const int clicked = buttonClicks();
     open(&c)->OnMenu();
+    EXPECT_EQ(buttonClicks(), clicked + 1) << "HOME clicks";
     EXPECT_EQ(c.current, 1) << "leaving does not undo the advance";
     frames(1);
     EXPECT_EQ(sw::world().find("GeneralFunction"), nullptr) << "the home scene's own copy takes over";
