@@ -6,6 +6,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Actions.h"
 #include "progression/PowerUpReview.h"
+#include "services/SoundManager.h"
 
 namespace sw {
 
@@ -21,6 +22,7 @@ void PowerUpItem::ParseData(int position, const PowerUpConfig& entry) {
 
 void PowerUpItem::ClickPowerup() {
     if (!config.isUnlock) return;
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
     GUIManager::Instance()->ShowDialog<PowerUpReview>("GUIs/Dialogs/PowerUp/PowerPreivewDialog", config);
 }
 

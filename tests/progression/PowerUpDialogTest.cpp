@@ -49,11 +49,14 @@ TEST_F(PowerUpDialogTest, OnlyAnUnlockedEntryOpensItsReviewAndTheReviewStopsThro
     track().configs[0].UpLevel();
     sw::PowerUpDialog* d = open();
     frames(1);
+    const int clicks = buttonClicks();
     d->powerItem[1]->ClickPowerup();
     EXPECT_EQ(sw::GUIManager::Instance()->dictTempDialog.count(kReview), 0u) << "a locked entry opens nothing";
+    EXPECT_EQ(buttonClicks(), clicks) << "nor clicks";
     ASSERT_TRUE(gpm()->fireBtn->activeSelf());
 
     d->powerItem[0]->ClickPowerup();
+    EXPECT_EQ(buttonClicks(), clicks + 1) << "opening the review clicks";
     auto it = sw::GUIManager::Instance()->dictTempDialog.find(kReview);
     ASSERT_NE(it, sw::GUIManager::Instance()->dictTempDialog.end());
     auto* review = dynamic_cast<sw::PowerUpReview*>(it->second.get());
