@@ -223,7 +223,9 @@ TEST_F(WindowRun, TheNextRunOpensWhereThePlayerLeftTheWindow) {
         SDL_Delay(10);
         step();
     }
-    const window::Rect left{150, 60, 400, 720};
+    // Small enough for the 1024x768 mode Xvfb reports for a moment after a fullscreen window
+    // closes: a rectangle past it would be fitted onto it, rightly, and the test would read that.
+    const window::Rect left{150, 40, 400, 600};
     SDL_SetWindowSize(window::sdlWindow(), left.w, left.h);
     SDL_SetWindowPosition(window::sdlWindow(), left.x, left.y);
     stepUntil([&] { return windowRect() == left; });
