@@ -31,7 +31,8 @@ struct Finder {
     std::deque<std::pair<std::vector<std::string>, float>> requests;
     bool stopping = false;
     std::thread thread;
-    ~Finder() {
+    // Drops the requests not yet looked at and waits for the one under way.
+    void stop() {
         {
             std::lock_guard lock(m);
             stopping = true;
@@ -40,6 +41,7 @@ struct Finder {
         wake.notify_one();
         if (thread.joinable()) thread.join();
     }
+    ~Finder() { stop(); }
 };
 Finder g_finder;
 
@@ -95,14 +97,6 @@ void preloadSprites(std::vector<std::string> assetPaths, float scale) {
     g_finder.wake.notify_one();
 }
 
-void stopPreloading() {
-    {
-        std::lock_guard lock(g_finder.m);
-        g_finder.stopping = true;
-        g_finder.requests.clear();
-    }
-    g_finder.wake.notify_one();
-    if (g_finder.thread.joinable()) g_finder.thread.join();
-}
+void stopPreloading() { g_finder.stop(); }
 
 }  // namespace sw::render

@@ -53,8 +53,8 @@ bool tap(const std::string& path) {
         log::warning("tap: no control \"" + path + "\" on screen");
         return false;
     }
-    SceneObject* hit = hitAt(p);
-    if (!hit || !(hit == o || hit->isChildOf(o) || o->isChildOf(hit))) {
+    if (!tapReaches(buildFrame(), *o, p)) {
+        SceneObject* hit = hitAt(p);
         log::warning("tap: \"" + path + "\" is covered by \"" + (hit ? hit->path() : std::string("nothing that takes taps")) + "\"");
         return false;
     }

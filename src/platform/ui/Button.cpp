@@ -18,8 +18,7 @@ bool reachable(const SceneObject& obj) {
     const UiNode* n = frame.find(&obj);
     if (!n) return false;
     render::Rect r = screenBounds(n->toScreen, localRectOf(&obj));
-    SceneObject* hit = raycast(frame, {r.x + r.w / 2, r.y + r.h / 2});
-    return hit && (hit == &obj || hit->isChildOf(&obj) || obj.isChildOf(hit));
+    return tapReaches(frame, obj, {r.x + r.w / 2, r.y + r.h / 2});
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ struct State {
 };
 State g;
 
-bool related(const SceneObject* a, const SceneObject* b) { return a == b || a->isChildOf(b) || b->isChildOf(a); }
-
 // The controls a tap could reach now, in reading order (rows from the top, then left to right).
 std::vector<Candidate> candidates() {
     std::vector<Selectable*> all;
@@ -47,8 +45,7 @@ std::vector<Candidate> candidates() {
         Candidate c{s, screenBounds(n->toScreen, local)};
         if (n->clip) c.rect = intersectRects(c.rect, *n->clip);
         if (c.rect.w <= 0 || c.rect.h <= 0) continue;
-        SceneObject* hit = raycast(frame, c.centre());
-        if (!hit || !related(hit, s->gameObject())) continue;
+        if (!tapReaches(frame, *s->gameObject(), c.centre())) continue;
         out.push_back(c);
     }
     // Centres within a third of the smaller height share a row.

@@ -159,4 +159,9 @@ SceneObject* raycast(const UiFrame& f, Vec2 screen) {
     return nullptr;
 }
 
+bool tapReaches(const UiFrame& f, const SceneObject& obj, Vec2 screen) {
+    const SceneObject* hit = raycast(f, screen);
+    return hit && (hit == &obj || hit->isChildOf(&obj) || obj.isChildOf(hit));
+}
+
 }  // namespace sw::ui

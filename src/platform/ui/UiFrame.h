@@ -47,6 +47,9 @@ UiFrame buildFrame();
 void buildFrame(UiFrame& into);
 // The topmost control under a screen point that takes taps, or none.
 SceneObject* raycast(const UiFrame& frame, Vec2 screen);
+// Whether a tap at the screen point would reach the object: the topmost control there is the
+// object, one of its children, or one of its parents.
+bool tapReaches(const UiFrame& frame, const SceneObject& obj, Vec2 screen);
 
 // The overlap of two rectangles (empty, at the nearer corner, when they do not meet).
 render::Rect intersectRects(const render::Rect& a, const render::Rect& b);
