@@ -69,6 +69,9 @@ constexpr double kTrustAfter = 2.5;
 // The knife's last stretch below the rim (its length at 25 units/s), in seconds: stuck knives
 // must keep clear of the arrival point over all of it, not only at the moment it arrives.
 constexpr float kApproach = 0.05f;
+// Seconds of watching a target before its look-alikes are trusted: its longest rhythm, seen whole,
+// and the half second they are matched on.
+constexpr double kLookAfter = 5.0;
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -95,7 +98,10 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }
 }  // namespace
 
-ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {}
+ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {
+    // The arrival points of every look-alike, so that judging a throw allocates nothing.
+    arrivals_.reserve(1024);
+}
 
 bool ThrowBot::knifeReady() const {
     GamePlayManager* gpm = GamePlayManager::instance.get();
@@ -119,21 +125,28 @@ void ThrowBot::track(Circle& target) {
     if (tracked_.get() != o) {
         tracked_ = o;
         history_.clear();
+        gridValid_ = 0;
         period_ = 0;
         framesSincePeriod_ = 0;
         knownKnives_ = 0;
     }
+    // A frame's time is what the bot sees of the clock: if it varies, so do the rhythm's steps.
+    const float frameTime = Time::unscaledDeltaTime();
+    if (lastFrameTime_ > 0 && std::abs(frameTime - lastFrameTime_) > 5e-4f) unevenFrames_ = true;
+    lastFrameTime_ = frameTime;
+    frameSpread_ = std::max(std::min(frameTime, 0.05f), frameSpread_ * 0.98f);
     const double now = Time::time();
     float angle = o->rotation();
     if (!history_.empty()) {
         if (now <= history_.back().t) return;
         angle = history_.back().angle + wrap180(angle - history_.back().angle);
     }
-    history_.push_back({now, angle});
+    history_.push_back({now, angle, Time::deltaTime()});
     if (now - history_.front().t > kMemory + 1.0) {
         auto keep = std::lower_bound(history_.begin(), history_.end(), now - kMemory,
                                      [](const Sample& s, double t) { return s.t < t; });
         history_.erase(history_.begin(), keep);
+        gridValid_ = 0;
     }
     if (++framesSincePeriod_ >= 10) {
         framesSincePeriod_ = 0;
@@ -157,16 +170,37 @@ void ThrowBot::findPeriod() {
     const double t0 = history_.front().t;
     const int n = int((history_.back().t - t0) / kGrid) + 1;
     if (n < 60) return;
+    // The grid grows with the history: points before the last one seen are interpolated between
+    // the same samples as before, so only the last one and the new ones are worked out.
+    const int from = std::max(0, std::min(gridValid_, n) - 1);
     grid_.resize(size_t(n));
-    for (int j = 0; j < n; ++j) grid_[size_t(j)] = angleAt(t0 + j * kGrid);
-    auto vel = [this](int j) { return grid_[size_t(j) + 1] - grid_[size_t(j)]; };
+    vel_.resize(size_t(n - 1));
+    speedSum_.resize(size_t(n));
+    for (int j = from; j < n; ++j) grid_[size_t(j)] = angleAt(t0 + j * kGrid);
+    const int velFrom = std::max(0, from - 1);
+    speedSum_[0] = 0;
+    for (int j = velFrom; j < n - 1; ++j) {
+        vel_[size_t(j)] = grid_[size_t(j) + 1] - grid_[size_t(j)];
+        speedSum_[size_t(j) + 1] = speedSum_[size_t(j)] + std::abs(vel_[size_t(j)]);
+    }
+    gridValid_ = n;
+    const float* vel = vel_.data();
+    const double total = speedSum_[size_t(n - 1)];
     // The shortest shift under which everything seen repeats, and seen at least once more.
     for (int p = 8; p <= (n - 21) / 2; ++p) {
-        double diff = 0, mag = 0;
-        for (int j = p; j < n - 1; ++j) {
-            diff += std::abs(vel(j) - vel(j - p));
-            mag += std::abs(vel(j));
+        // The test below sums in order from the shift on; a shift is dropped as soon as its
+        // mismatch alone passes a bound the allowance cannot reach (the turning summed another way,
+        // plus far more than its rounding), so only near matches pay for the whole sum.
+        const double bound = 0.03 * (total - speedSum_[size_t(p)] + 1e-9 * (total + 1)) + 0.002 * (n - 1 - p) + 1e-9;
+        double diff = 0;
+        int j = p;
+        for (; j < n - 1; ++j) {
+            diff += std::abs(vel[j] - vel[j - p]);
+            if ((j & 15) == 0 && diff > bound) break;
         }
+        if (j < n - 1 || diff > bound) continue;
+        double mag = 0;
+        for (j = p; j < n - 1; ++j) mag += std::abs(vel[j]);
         if (diff <= 0.03 * mag + 0.002 * (n - 1 - p)) {
             // Constant turning so far matches every shift: trust a short period only after a
             // while, when a change of step would have shown.
@@ -201,6 +235,16 @@ bool ThrowBot::foresee(float ahead, float& angle) const {
     return false;
 }
 
+bool ThrowBot::lookUp(float flight, std::vector<float>& arrivals, float& arrival) {
+    if (history_.size() < 3 || history_.back().t - history_.front().t < kLookAfter) return false;
+    if (!lookup_.look(history_, flight)) return false;
+    arrivals.clear();
+    for (int i = 0; i < 3; ++i) lookup_.foresee(std::max(0.0f, flight - kApproach * float(i) / 2), frameSpread_, arrivals);
+    for (float& a : arrivals) a = -90.0f - a;
+    arrival = -90.0f - lookup_.closest(flight);
+    return true;
+}
+
 void ThrowBot::noteLandings(Circle& target) {
     SceneObject* o = target.gameObject();
     int knives = 0;
@@ -233,12 +277,16 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     // The knife arrives at the bottom of the rim; in the target's frame that point is here, and it
     // sweeps by the stuck knives over the knife's last stretch.
     float sweep[3];
-    for (int i = 0; i < 3; ++i) {
+    bool foreseen = true;
+    for (int i = 0; i < 3 && foreseen; ++i) {
         float turned = 0;
-        if (!foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned)) return false;
+        foreseen = foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned);
         sweep[i] = -90.0f - turned;
     }
-    const float arrival = sweep[0];
+    float arrival = sweep[0];
+    std::vector<float>& arrivals = arrivals_;
+    if (foreseen) arrivals.assign(sweep, sweep + 3);
+    else if (!unevenFrames_ || !lookUp(flight, arrivals, arrival)) return false;
 
     static thread_local std::vector<float> stuck;
     if (stuck.capacity() < 64) stuck.reserve(64);
@@ -247,7 +295,7 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     if (stuck.empty()) return true;
     float clearance = 360;
     for (float a : stuck)
-        for (float p : sweep) clearance = std::min(clearance, std::abs(wrap180(p - a)));
+        for (float p : arrivals) clearance = std::min(clearance, std::abs(wrap180(p - a)));
     std::sort(stuck.begin(), stuck.end());
     float widest = 0;
     for (size_t i = 0; i < stuck.size(); ++i) {
