@@ -186,6 +186,7 @@ void GamePlayManager::Continue() {
     log::info("totalSpawnKnife: " + std::to_string(totalSpawnKnife()));
     if (KnifeCounter* counter = KnifeCounter::intance.get()) counter->setHitedKnife(totalSpawnKnife());
     SpawnGun();
+    if (circle) fillHand(circle->totalKnife - stuck);
     setShown(circleSpawnPoint, true);
     if (Circle* target = world().findObjectOfType<Circle>()) target->ResumeRotation();
     setShown(playLayout, true);

@@ -95,7 +95,12 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }
 }  // namespace
 
-ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {}
+ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {
+    // The memory at up to 240 frames a second, and its even grid, sized once: following a target
+    // allocates nothing in a frame.
+    history_.reserve(size_t((kMemory + 1.0) * 240.0) + 2);
+    grid_.reserve(size_t((kMemory + 1.0) / kGrid) + 2);
+}
 
 bool ThrowBot::knifeReady() const {
     GamePlayManager* gpm = GamePlayManager::instance.get();
