@@ -233,6 +233,8 @@ private:
     // The power-up review (nothing is thrown behind it) and the next level of a cleared challenge.
     Signal<>::Connection reviewShown_;
     Signal<>::Connection nextChallenge_;
+    // The thrower in the hand; a continue replaces it.
+    ObjRef thrower_;
 };
 
 // Fire entry for a knife index: 0 or below -> 2, 1..3 -> 0, 4..21 -> 1, 22 and above -> 2.

@@ -130,6 +130,7 @@ Gun* GamePlayManager::SpawnGun() {
     SceneObject* clone = gunTemplate[size_t(index)].instantiate(point->position(), 0, point);
     if (!clone) return nullptr;
     clone->setLocalScale({1, 1, 1});
+    thrower_ = clone->ref();
     anima = clone->getComponentInChildren<Animator>(true);
     return clone->getComponent<Gun>();
 }

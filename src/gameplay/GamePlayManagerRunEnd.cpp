@@ -6,6 +6,7 @@
 #include "framework/BaseDialog.h"
 #include "framework/GUIManager.h"
 #include "gameplay/GamePlayManager.h"
+#include "gameplay/Knife.h"
 #include "gameplay/KnifeCounter.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
@@ -185,6 +186,13 @@ void GamePlayManager::Continue() {
     log::info("Knives stuck in the target: " + std::to_string(stuck));
     log::info("totalSpawnKnife: " + std::to_string(totalSpawnKnife()));
     if (KnifeCounter* counter = KnifeCounter::intance.get()) counter->setHitedKnife(totalSpawnKnife());
+    // The hidden thrower and the knife hidden in the hand at the clash are never shown again:
+    // kept, they would pile up under the hand over a long run, one of each per continue.
+    if (SceneObject* old = thrower_.get()) world().destroy(old);
+    if (Knife* readied = currentKnife.get(); readied && !readied->isFire && !readied->gameObject()->activeSelf()) {
+        world().destroy(readied->gameObject());
+        currentKnife = {};
+    }
     SpawnGun();
     if (circle) fillHand(circle->totalKnife - stuck);
     setShown(circleSpawnPoint, true);

@@ -124,6 +124,7 @@ void ThrowBot::track(Circle& target) {
     if (tracked_.get() != o) {
         tracked_ = o;
         history_.clear();
+        gridValid_ = 0;
         period_ = 0;
         framesSincePeriod_ = 0;
         knownKnives_ = 0;
@@ -139,6 +140,7 @@ void ThrowBot::track(Circle& target) {
         auto keep = std::lower_bound(history_.begin(), history_.end(), now - kMemory,
                                      [](const Sample& s, double t) { return s.t < t; });
         history_.erase(history_.begin(), keep);
+        gridValid_ = 0;
     }
     if (++framesSincePeriod_ >= 10) {
         framesSincePeriod_ = 0;
@@ -162,16 +164,37 @@ void ThrowBot::findPeriod() {
     const double t0 = history_.front().t;
     const int n = int((history_.back().t - t0) / kGrid) + 1;
     if (n < 60) return;
+    // The grid grows with the history: points before the last one seen are interpolated between
+    // the same samples as before, so only the last one and the new ones are worked out.
+    const int from = std::max(0, std::min(gridValid_, n) - 1);
     grid_.resize(size_t(n));
-    for (int j = 0; j < n; ++j) grid_[size_t(j)] = angleAt(t0 + j * kGrid);
-    auto vel = [this](int j) { return grid_[size_t(j) + 1] - grid_[size_t(j)]; };
+    vel_.resize(size_t(n - 1));
+    speedSum_.resize(size_t(n));
+    for (int j = from; j < n; ++j) grid_[size_t(j)] = angleAt(t0 + j * kGrid);
+    const int velFrom = std::max(0, from - 1);
+    speedSum_[0] = 0;
+    for (int j = velFrom; j < n - 1; ++j) {
+        vel_[size_t(j)] = grid_[size_t(j) + 1] - grid_[size_t(j)];
+        speedSum_[size_t(j) + 1] = speedSum_[size_t(j)] + std::abs(vel_[size_t(j)]);
+    }
+    gridValid_ = n;
+    const float* vel = vel_.data();
+    const double total = speedSum_[size_t(n - 1)];
     // The shortest shift under which everything seen repeats, and seen at least once more.
     for (int p = 8; p <= (n - 21) / 2; ++p) {
-        double diff = 0, mag = 0;
-        for (int j = p; j < n - 1; ++j) {
-            diff += std::abs(vel(j) - vel(j - p));
-            mag += std::abs(vel(j));
+        // The test below sums in order from the shift on; a shift is dropped as soon as its
+        // mismatch alone passes a bound the allowance cannot reach (the turning summed another way,
+        // plus far more than its rounding), so only near matches pay for the whole sum.
+        const double bound = 0.03 * (total - speedSum_[size_t(p)] + 1e-9 * (total + 1)) + 0.002 * (n - 1 - p) + 1e-9;
+        double diff = 0;
+        int j = p;
+        for (; j < n - 1; ++j) {
+            diff += std::abs(vel[j] - vel[j - p]);
+            if ((j & 15) == 0 && diff > bound) break;
         }
+        if (j < n - 1 || diff > bound) continue;
+        double mag = 0;
+        for (j = p; j < n - 1; ++j) mag += std::abs(vel[j]);
         if (diff <= 0.03 * mag + 0.002 * (n - 1 - p)) {
             // Constant turning so far matches every shift: trust a short period only after a
             // while, when a change of step would have shown.

@@ -118,7 +118,10 @@ private:
     bool controllerSeen_ = false;
     ObjRef tracked_;
     std::vector<Sample> history_;
-    std::vector<float> grid_;  // scratch: the history on an even 1/80 s grid
+    std::vector<float> grid_;  // the history on an even 1/80 s grid, from its first sample
+    int gridValid_ = 0;        // grid points still true of the history (0 once it loses its start)
+    std::vector<float> vel_;   // turn from each grid point to the next
+    std::vector<double> speedSum_;  // sums of |vel_| before each grid point
     double period_ = 0;        // seconds; 0 while unknown
     int framesSincePeriod_ = 0;
     int knownKnives_ = 0;

@@ -3,7 +3,10 @@
 // offer running out or declined, the video continue and the runs after it, a video closed early,
 // the best values, a challenge, the order of the service's events, and the buttons that leave the
 // run.
+#include <algorithm>
+
 #include "RunEndFixture.h"
+#include "gameplay/Gun.h"
 #include "gameplay/KnifeCounter.h"
 #include "gameplay/RunReport.h"
 #include "gameplay/ThrowBot.h"
@@ -94,6 +97,35 @@ TEST_F(RunEnd, TheSecondChanceResumesTheSameTargetWithItsStuckKnives) {
     EXPECT_EQ(sw::GamePlayManager::runEndCounts.secondChances, counts.secondChances + 1);
     EXPECT_FALSE(gameOverShown());
     EXPECT_EQ(sw::GameManager::HighScore(), 0) << "nothing saved";
+}
+
+// Each continue hides the thrower and the readied knife and makes new ones: over a long run the
+// hand must not fill up with the old ones.
+TEST_F(RunEnd, ContinuesLeaveOneThrowerAndNoHiddenKnifeInTheHand) {
+    setPowerUp(PowerUpType::SECOND_CHANCE, 100);
+    target()->totalKnife = 50;
+    sw::SceneObject* hand = gpm()->KnifeSpawnPoint.get();
+    ASSERT_NE(hand, nullptr);
+    // What the hand holds besides the knives made in advance: the thrower, the fire effect, the
+    // readied knife.
+    auto heldBesidesSupply = [&] { return hand->childCount() - int(gpm()->listTempKnives.size()); };
+    std::vector<int> held;
+    for (int i = 0; i < 5; ++i) {
+        clash();
+        seconds(3.3f);
+        ASSERT_FALSE(sw::GameManager::isGameOver) << "continue " << i;
+        int throwers = 0, hiddenKnives = 0;
+        for (sw::SceneObject* c : hand->children()) {
+            throwers += c->getComponent<sw::Gun>() != nullptr;
+            const bool supply = std::any_of(gpm()->listTempKnives.begin(), gpm()->listTempKnives.end(),
+                                            [c](const sw::Ref<sw::Knife>& k) { return k && k->gameObject() == c; });
+            hiddenKnives += c->getComponent<sw::Knife>() && !c->activeSelf() && !supply && c != gpm()->currentKnife->gameObject();
+        }
+        EXPECT_EQ(throwers, 1) << "continue " << i;
+        EXPECT_EQ(hiddenKnives, 0) << "continue " << i;
+        held.push_back(heldBesidesSupply());
+    }
+    EXPECT_EQ(held.front(), held.back());
 }
 
 TEST_F(RunEnd, TheOfferRunsOutAfter101WaitsThenShowsTheGameOverScreen) {
