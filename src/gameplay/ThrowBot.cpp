@@ -99,7 +99,10 @@ ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), a
     // The memory at up to 240 frames a second, and its even grid, sized once: following a target
     // allocates nothing in a frame.
     history_.reserve(size_t((kMemory + 1.0) * 240.0) + 2);
-    grid_.reserve(size_t((kMemory + 1.0) / kGrid) + 2);
+    const size_t points = size_t((kMemory + 1.0) / kGrid) + 2;
+    grid_.reserve(points);
+    vel_.reserve(points);
+    speedSum_.reserve(points);
 }
 
 bool ThrowBot::knifeReady() const {
