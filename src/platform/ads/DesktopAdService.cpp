@@ -194,6 +194,10 @@ void DesktopAdService::advance(double now) {
     if (clock_ != Clock::Frames) return;
     std::unique_lock lock(lock_);
     frameNow_ = std::max(frameNow_, now);
+    // Nothing falls due and nothing waits to be raised: the thread would do nothing, and waking
+    // it every frame costs a round trip that a busy machine stretches to milliseconds.
+    if (queued_.empty() && !closeRequested_ && nextDueLocked() > frameNow_) return;
+    ++handOvers_;
     const uint64_t ticket = ++ticket_;
     wake_.notify_all();
     served_.wait(lock, [this, ticket] { return stop_ || servedTicket_ >= ticket; });
@@ -215,6 +219,11 @@ DesktopAdService::View DesktopAdService::view() const {
 int DesktopAdService::videosShown() const {
     std::lock_guard g(lock_);
     return videosShown_;
+}
+
+uint64_t DesktopAdService::handOvers() const {
+    std::lock_guard g(lock_);
+    return handOvers_;
 }
 
 std::string DesktopAdService::lastUnitId() const {

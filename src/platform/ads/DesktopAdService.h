@@ -35,8 +35,11 @@ public:
     void Show() override;
 
     // Frame clock: the service's time becomes `now` (seconds); returns once every event due by
-    // then has been raised. Does nothing with the wall clock.
+    // then has been raised. The thread is woken only when something falls due or waits to be
+    // raised. Does nothing with the wall clock.
     void advance(double now);
+    // Frame clock: the advances that woke the thread.
+    uint64_t handOvers() const;
     // The close button or the back key. Before the end of the countdown the video closes without
     // a pay-out; ignored while the close button is not shown or no video shows.
     void requestClose();
@@ -92,7 +95,7 @@ private:
     std::vector<std::function<void()>> queued_;
     // Frame clock: the time given by advance(), and the tickets of the handshake.
     double frameNow_ = 0;
-    uint64_t ticket_ = 0, servedTicket_ = 0;
+    uint64_t ticket_ = 0, servedTicket_ = 0, handOvers_ = 0;
     std::thread thread_;
 };
 

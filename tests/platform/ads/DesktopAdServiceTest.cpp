@@ -1,5 +1,6 @@
 // The desktop service: seeded loads that fill or fail by mode, the video's timeline (pay-out at the
-// end, closing early, skip mode), events raised on the service's own thread.
+// end, closing early, skip mode), events raised on the service's own thread, which the frame clock
+// wakes only when something falls due.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -165,6 +166,28 @@ TEST(DesktopAdService, AHandlerMayLoadAgainFromInsideAnEvent) {
     rig.run(1.6);
     EXPECT_EQ(rig.rec.events().back(), "loaded");
     EXPECT_EQ(rig.service.lastUnitId(), "again");
+}
+
+// The frame clock wakes the service's thread only for a frame at which something falls due or
+// waits to be raised: the answer to a load, the events of a show, the pay-out, the close.
+TEST(DesktopAdService, TheFrameClockWakesTheThreadOnlyWhenSomethingFallsDue) {
+    Rig rig(Mode::Watch);
+    rig.run(10);
+    EXPECT_EQ(rig.service.handOvers(), 0u) << "idle";
+    rig.load();
+    EXPECT_EQ(rig.service.handOvers(), 1u) << "the load's answer";
+    rig.run(3);
+    rig.service.Show();
+    rig.run(1.0 / 80);
+    EXPECT_EQ(rig.service.handOvers(), 2u) << "opening and started";
+    rig.run(4.9);
+    EXPECT_EQ(rig.service.handOvers(), 2u) << "the video plays on its own";
+    rig.run(0.2);
+    EXPECT_EQ(rig.service.handOvers(), 3u) << "the pay-out";
+    rig.service.requestClose();
+    rig.run(1);
+    EXPECT_EQ(rig.service.handOvers(), 4u) << "the close";
+    EXPECT_EQ(rig.rec.events(), (Strings{"loaded", "opening", "started", "rewarded 1 reward", "closed"}));
 }
 
 TEST(DesktopAdService, TheWallClockRunsOnItsOwn) {
