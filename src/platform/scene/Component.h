@@ -48,8 +48,6 @@ protected:
     virtual void onCreate() {}   // when created (first time its object is active)
     virtual void onEnable() {}
     virtual void onStart() {}    // before its first per-frame step, the frame after creation
-    virtual void onUpdate() {}   // every frame
-    virtual void onLateUpdate() {}  // at the end of the frame
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
@@ -60,6 +58,13 @@ public:
     virtual void onTriggerEnter(Collider2D&) {}
 
 private:
+    // Every frame, and at the end of the frame. A class without its own leaves the world's list of
+    // that step the first time the empty one here runs, so the frame walks only the classes that
+    // have one. Private, so that no override can call these empty ones and be taken for a class
+    // without a step.
+    virtual void onUpdate();
+    virtual void onLateUpdate();
+
     friend class World;
     friend struct TreeBuilder;
     friend class SceneObject;
@@ -73,6 +78,9 @@ private:
     bool live_ = false;
     bool started_ = false;
     bool dying_ = false;
+    // Per step (0 per frame, 1 end of frame): in the world's list; found to have no step.
+    bool inSteps_[2] = {false, false};
+    bool noStep_[2] = {false, false};
 };
 
 template <class T>
