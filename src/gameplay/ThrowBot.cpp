@@ -102,7 +102,13 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }  // namespace
 
 ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {
-    // The arrival points of every look-alike, so that judging a throw allocates nothing.
+    // The memory at up to 240 frames a second, its even grid and the arrival points of every
+    // look-alike, sized once: following a target and judging a throw allocate nothing in a frame.
+    history_.reserve(size_t((kMemory + 1.0) * 240.0) + 2);
+    const size_t points = size_t((kMemory + 1.0) / kGrid) + 2;
+    grid_.reserve(points);
+    vel_.reserve(points);
+    speedSum_.reserve(points);
     arrivals_.reserve(1024);
 }
 
