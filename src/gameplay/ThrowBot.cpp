@@ -72,6 +72,9 @@ constexpr float kApproach = 0.05f;
 // Seconds of watching a target before its look-alikes are trusted: its longest rhythm, seen whole,
 // and the half second they are matched on.
 constexpr double kLookAfter = 5.0;
+// Seconds a knife waits on the look-alikes' agreement before the closest one alone decides (and
+// twice that before it stops allowing for a frame's lateness).
+constexpr double kPatience = 6.0;
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -245,7 +248,12 @@ bool ThrowBot::lookUp(float flight, std::vector<float>& arrivals, float& arrival
     if (history_.size() < 3 || history_.back().t - history_.front().t < kLookAfter) return false;
     if (!lookup_.look(history_, flight)) return false;
     arrivals.clear();
-    for (int i = 0; i < 3; ++i) lookup_.foresee(std::max(0.0f, flight - kApproach * float(i) / 2), frameSpread_, arrivals);
+    // A knife kept waiting long goes by the closest look-alike alone, and then no longer allows
+    // for a step starting a frame off either: a player's patience ends too.
+    const double waited = readySince_ < 0 ? 0.0 : Time::time() - readySince_;
+    const float spread = waited > 2 * kPatience ? 0.0f : frameSpread_;
+    for (int i = 0; i < 3; ++i)
+        lookup_.foresee(std::max(0.0f, flight - kApproach * float(i) / 2), spread, arrivals, waited > kPatience);
     for (float& a : arrivals) a = -90.0f - a;
     arrival = -90.0f - lookup_.closest(flight);
     return true;

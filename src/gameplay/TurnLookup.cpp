@@ -145,7 +145,7 @@ float TurnLookup::read(int shift, float ahead) const {
 
 float TurnLookup::closest(float ahead) const { return matches_.empty() ? back_[0] : read(matches_[0], ahead); }
 
-void TurnLookup::foresee(float ahead, float spread, std::vector<float>& angles) const {
+void TurnLookup::foresee(float ahead, float spread, std::vector<float>& angles, bool closestOnly) const {
     // Turning now, degrees per second: a step of the future that starts late by `spread` lets
     // the present one run on that much longer, and one that starts early cuts it short.
     const float now = back_.size() > 3 ? (back_[0] - back_[3]) / (3 * kStep) : 0.0f;
@@ -153,6 +153,7 @@ void TurnLookup::foresee(float ahead, float spread, std::vector<float>& angles) 
         angles.push_back(read(shift, ahead));
         angles.push_back(read(shift, std::max(0.0f, ahead - spread)) + now * std::min(spread, ahead));
         angles.push_back(read(shift, ahead + spread) - now * spread);
+        if (closestOnly) break;
     }
 }
 

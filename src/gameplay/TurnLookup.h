@@ -23,7 +23,8 @@ public:
     bool look(const std::vector<TurnSample>& history, float ahead);
     // Appends the angle `ahead` seconds after the last sample by each look-alike, also read
     // `spread` seconds early and late (a step of the future may start that much off).
-    void foresee(float ahead, float spread, std::vector<float>& angles) const;
+    // With `closestOnly`, by the closest look-alike alone.
+    void foresee(float ahead, float spread, std::vector<float>& angles, bool closestOnly = false) const;
     // The angle `ahead` seconds on by the closest look-alike (alike furthest back).
     float closest(float ahead) const;
     int lookAlikes() const { return int(matches_.size()); }

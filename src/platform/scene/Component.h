@@ -31,7 +31,11 @@ public:
     template <class T> T* getComponent() const;
 
     // Role bits (platform/scene/Roles.h) that per-frame walks find it by; 0 for most components.
+    // Fixed for a class: read once when the component joins its object, as roleBits().
     virtual uint32_t roles() const { return 0; }
+    uint32_t roleBits() const { return roles_; }
+    // Removal asked for (World::destroy); it goes at the end of the frame.
+    bool isBeingRemoved() const { return dying_; }
 
     // Timed sequences owned by this component: stop when it goes or its object is deactivated.
     RoutineId startRoutine(Routine routine);
@@ -73,6 +77,7 @@ private:
     SlotId slot_;
     int64_t createdFrame_ = 0;
     size_t orderIndex_ = 0;
+    uint32_t roles_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;

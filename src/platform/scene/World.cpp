@@ -75,6 +75,7 @@ void World::registerComponent(Component* c, SceneObject* owner, const ComponentT
     comps_[index].comp = c;
     c->slot_ = {index, comps_[index].gen};
     c->owner_ = owner;
+    c->roles_ = c->roles();
     if (type) c->type_ = type;
     c->createdFrame_ = Time::frameCount();
     if (!owner->prototype_) {
