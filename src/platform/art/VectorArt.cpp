@@ -14,6 +14,9 @@
 
 #include <lz4.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -371,6 +374,15 @@ void workerLoop(Cache& c) {
             }
         }
         c.done.notify_all();
+#ifdef __GLIBC__
+        // The drawings' working buffers (canvas, pixels, packing) were freed into this thread's
+        // arena; once the queue is done, its free pages go back to the system instead of staying.
+        if (c.jobs.empty() && c.busy == 0) {
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+#endif
     }
 }
 
