@@ -109,6 +109,7 @@ sw::ThrowBot& smartBot() {
 void steadyGameScene() {
     sw::engine::addSystem(&smartBot());
     sw::scenes::loadNow("GameScene");
+    swtest::awaitClips();
     for (int i = 0; i < 80 * 20; ++i) sw::engine::frame(kFrame);
 }
 

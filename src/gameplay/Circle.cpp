@@ -42,7 +42,7 @@ std::vector<KeptEffect>& keptEffects() {
 
 void playTree(SceneObject* o, bool all) {
     for (auto& c : o->components())
-        if (c->roles() & role::kParticleSystem) {
+        if (c->roleBits() & role::kParticleSystem) {
             auto* ps = static_cast<ParticleSystem*>(c.get());
             if (all || ps->playOnAwake) ps->play();
         }

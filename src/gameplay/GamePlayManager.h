@@ -143,6 +143,9 @@ public:
     void vGenerateKnife();
     Knife* GetTempKnife();
     Knife* SpawnTempKnife();
+    // Makes knives until the hand holds `throws`: one made at a throw would build a whole knife
+    // inside a frame of play.
+    void fillHand(int throws);
     void OffTempKnife();
     Gun* SpawnGun();
     void SpawnFire();

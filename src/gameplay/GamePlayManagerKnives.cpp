@@ -70,6 +70,17 @@ Knife* GamePlayManager::GetTempKnife() {
     return k;
 }
 
+void GamePlayManager::fillHand(int throws) {
+    std::erase_if(listTempKnives, [](const Ref<Knife>& k) { return !k; });
+    for (int i = int(listTempKnives.size()); i < throws; ++i) {
+        Knife* k = SpawnTempKnife();
+        if (!k) break;
+        k->Init();
+        if (k->rb) k->rb->bodyType = BodyType::Dynamic;
+        listTempKnives.push_back(k);
+    }
+}
+
 Knife* GamePlayManager::SpawnTempKnife() {
     const TemplateRef<Knife>& selected = ShopConfig::Instance().knifeSelected;
     const TemplateRef<Knife>& tmpl = selected ? selected : knifeTemplate;

@@ -194,6 +194,7 @@ void GamePlayManager::Continue() {
         currentKnife = {};
     }
     SpawnGun();
+    if (circle) fillHand(circle->totalKnife - stuck);
     setShown(circleSpawnPoint, true);
     if (Circle* target = world().findObjectOfType<Circle>()) target->ResumeRotation();
     setShown(playLayout, true);

@@ -75,20 +75,13 @@ void GamePlayManager::setupGame() {
     setTotalSpawnKnife(0);
     if (KnifeCounter* counter = KnifeCounter::intance.get()) counter->setUpCounter(knives);
 
-    if (listTempKnives.empty()) {
-        for (int i = 0; i < knives; ++i) {
-            Knife* k = SpawnTempKnife();
-            if (!k) break;
-            k->Init();
-            if (k->rb) k->rb->bodyType = BodyType::Dynamic;
-            listTempKnives.push_back(k);
-        }
-        // The thrower and the fire effect stay for the whole run. A run that starts past stage 1
-        // (the debug start) gets them at its first stage too.
-        if (GameManager::Stage() == 1 || !anima) {
-            SpawnGun();
-            SpawnFire();
-        }
+    const bool handEmpty = listTempKnives.empty();
+    fillHand(knives);
+    // The thrower and the fire effect stay for the whole run. A run that starts past stage 1 (the
+    // debug start) gets them at its first stage too.
+    if (handEmpty && (GameManager::Stage() == 1 || !anima)) {
+        SpawnGun();
+        SpawnFire();
     }
     vGenerateKnife();
 }

@@ -69,6 +69,12 @@ constexpr double kTrustAfter = 2.5;
 // The knife's last stretch below the rim (its length at 25 units/s), in seconds: stuck knives
 // must keep clear of the arrival point over all of it, not only at the moment it arrives.
 constexpr float kApproach = 0.05f;
+// Seconds of watching a target before its look-alikes are trusted: its longest rhythm, seen whole,
+// and the half second they are matched on.
+constexpr double kLookAfter = 5.0;
+// Seconds a knife waits on the look-alikes' agreement before the closest one alone decides (and
+// twice that before it stops allowing for a frame's lateness).
+constexpr double kPatience = 6.0;
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -95,7 +101,16 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }
 }  // namespace
 
-ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {}
+ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {
+    // The memory at up to 240 frames a second, its even grid and the arrival points of every
+    // look-alike, sized once: following a target and judging a throw allocate nothing in a frame.
+    history_.reserve(size_t((kMemory + 1.0) * 240.0) + 2);
+    const size_t points = size_t((kMemory + 1.0) / kGrid) + 2;
+    grid_.reserve(points);
+    vel_.reserve(points);
+    speedSum_.reserve(points);
+    arrivals_.reserve(1024);
+}
 
 bool ThrowBot::knifeReady() const {
     GamePlayManager* gpm = GamePlayManager::instance.get();
@@ -124,13 +139,18 @@ void ThrowBot::track(Circle& target) {
         framesSincePeriod_ = 0;
         knownKnives_ = 0;
     }
+    // A frame's time is what the bot sees of the clock: if it varies, so do the rhythm's steps.
+    const float frameTime = Time::unscaledDeltaTime();
+    if (lastFrameTime_ > 0 && std::abs(frameTime - lastFrameTime_) > 5e-4f) unevenFrames_ = true;
+    lastFrameTime_ = frameTime;
+    frameSpread_ = std::max(std::min(frameTime, 0.05f), frameSpread_ * 0.98f);
     const double now = Time::time();
     float angle = o->rotation();
     if (!history_.empty()) {
         if (now <= history_.back().t) return;
         angle = history_.back().angle + wrap180(angle - history_.back().angle);
     }
-    history_.push_back({now, angle});
+    history_.push_back({now, angle, Time::deltaTime()});
     if (now - history_.front().t > kMemory + 1.0) {
         auto keep = std::lower_bound(history_.begin(), history_.end(), now - kMemory,
                                      [](const Sample& s, double t) { return s.t < t; });
@@ -224,6 +244,21 @@ bool ThrowBot::foresee(float ahead, float& angle) const {
     return false;
 }
 
+bool ThrowBot::lookUp(float flight, std::vector<float>& arrivals, float& arrival) {
+    if (history_.size() < 3 || history_.back().t - history_.front().t < kLookAfter) return false;
+    if (!lookup_.look(history_, flight)) return false;
+    arrivals.clear();
+    // A knife kept waiting long goes by the closest look-alike alone, and then no longer allows
+    // for a step starting a frame off either: a player's patience ends too.
+    const double waited = readySince_ < 0 ? 0.0 : Time::time() - readySince_;
+    const float spread = waited > 2 * kPatience ? 0.0f : frameSpread_;
+    for (int i = 0; i < 3; ++i)
+        lookup_.foresee(std::max(0.0f, flight - kApproach * float(i) / 2), spread, arrivals, waited > kPatience);
+    for (float& a : arrivals) a = -90.0f - a;
+    arrival = -90.0f - lookup_.closest(flight);
+    return true;
+}
+
 void ThrowBot::noteLandings(Circle& target) {
     SceneObject* o = target.gameObject();
     int knives = 0;
@@ -256,12 +291,16 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     // The knife arrives at the bottom of the rim; in the target's frame that point is here, and it
     // sweeps by the stuck knives over the knife's last stretch.
     float sweep[3];
-    for (int i = 0; i < 3; ++i) {
+    bool foreseen = true;
+    for (int i = 0; i < 3 && foreseen; ++i) {
         float turned = 0;
-        if (!foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned)) return false;
+        foreseen = foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned);
         sweep[i] = -90.0f - turned;
     }
-    const float arrival = sweep[0];
+    float arrival = sweep[0];
+    std::vector<float>& arrivals = arrivals_;
+    if (foreseen) arrivals.assign(sweep, sweep + 3);
+    else if (!unevenFrames_ || !lookUp(flight, arrivals, arrival)) return false;
 
     static thread_local std::vector<float> stuck;
     if (stuck.capacity() < 64) stuck.reserve(64);
@@ -270,7 +309,7 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     if (stuck.empty()) return true;
     float clearance = 360;
     for (float a : stuck)
-        for (float p : sweep) clearance = std::min(clearance, std::abs(wrap180(p - a)));
+        for (float p : arrivals) clearance = std::min(clearance, std::abs(wrap180(p - a)));
     std::sort(stuck.begin(), stuck.end());
     float widest = 0;
     for (size_t i = 0; i < stuck.size(); ++i) {

@@ -7,13 +7,16 @@
 // stuck in it and whether a knife is in the hand or in flight. Targets turn through a repeating
 // rhythm; once the bot has seen it repeat, it knows its period and foresees the angle at the
 // knife's arrival from what the target did one period earlier (and only while that foresight
-// held for the last moments). Until then it watches. It throws into the middle of the widest gap
-// it can reach safely.
+// held for the last moments). Until then it watches; but where frames come unevenly (a window),
+// each step starts up to a frame late and no period ever holds, so there it foresees by the past
+// moments most like the present (TurnLookup), and throws only when all of them agree the throw is
+// safe. It throws into the middle of the widest gap it can reach safely.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gameplay/TurnLookup.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/Handle.h"
 
@@ -69,10 +72,7 @@ private:
     static constexpr double kDialogReadTime = 0.8;
     double dialogSince_ = -1;
 
-    struct Sample {
-        double t;
-        float angle;  // unwrapped degrees
-    };
+    using Sample = TurnSample;
     bool knifeReady() const;
     bool knifeInFlight() const;
     void track(Circle& target);
@@ -82,6 +82,10 @@ private:
     bool replay(double from, float ahead, float& angle) const;
     // The target's angle `ahead` seconds from now, or false when it cannot be foreseen.
     bool foresee(float ahead, float& angle) const;
+    // Where frames come unevenly and no rhythm holds: fills `arrivals` with the arrival points by
+    // every look-alike of the present (TurnLookup) over the knife's last stretch, `arrival` by the
+    // closest; false when the past holds none.
+    bool lookUp(float flight, std::vector<float>& arrivals, float& arrival);
     bool smartWantsToThrow(Circle& target);
     void noteLandings(Circle& target);
     void press();
@@ -126,6 +130,12 @@ private:
     int framesSincePeriod_ = 0;
     int knownKnives_ = 0;
     float lastForesight_ = 0;  // arrival angle on the rim (target frame) of the last throw
+    // Frames have come at uneven times (a window): rhythms never repeat exactly there.
+    bool unevenFrames_ = false;
+    float lastFrameTime_ = 0;
+    float frameSpread_ = 0;  // the longest recent frame, seconds
+    TurnLookup lookup_;
+    std::vector<float> arrivals_;  // scratch
 };
 
 // The module "bot" (`--bot NAME`): a bot plays the launch and prints its tally at the end.

@@ -3,10 +3,13 @@
 // steps) and before its last one (which breaks it), with the run going on. Stage changes and the
 // run's end build objects; the allocation test and the frame benchmark count only steady frames.
 #pragma once
+#include <chrono>
 #include <cstddef>
+#include <thread>
 
 #include "gameplay/Circle.h"
 #include "gameplay/GamePlayManager.h"
+#include "platform/synth/Synth.h"
 #include "profile/GameManager.h"
 
 namespace swtest {
@@ -35,5 +38,14 @@ struct Play {
         return before.stuck >= 1 && int(after.stuck) < after.total;
     }
 };
+
+// A window shows a loaded scene for a while before play begins, and the clips its frames will
+// play are rendered meanwhile; a headless run gets there in no time, so it waits for them (at most
+// 10 s) before counting.
+inline void awaitClips() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sw::clipsPending() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 }  // namespace swtest

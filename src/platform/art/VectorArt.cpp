@@ -17,14 +17,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 #include "platform/art/VectorArtDrawing.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Threads.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
@@ -347,10 +343,7 @@ const SpriteData* cached(const std::string& key, const std::string& path, float 
 }
 
 void workerLoop(Cache& c) {
-#ifdef __linux__
-    // Drawing ahead must not take the CPU from the frame (the window's own, or a software GL's).
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
-#endif
+    threads::lowerPriority();
     std::unique_lock lock(c.m);
     for (;;) {
         c.work.wait(lock, [&] { return c.stopping || !c.jobs.empty(); });

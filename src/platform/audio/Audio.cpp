@@ -15,11 +15,19 @@ std::unique_ptr<AudioDevice>& current() {
     return d;
 }
 
+bool g_waitForClips = true;
+int g_skipped = 0;
+
 VoiceId startClip(const ClipRef& clip, float volume, bool loop) {
     if (!clip) return 0;
-    const Pcm* pcm = loadClip(clip.path);
-    if (!pcm || pcm->samples.empty()) return 0;
-    return device().start(clip.path, *pcm, std::clamp(volume, 0.0f, 1.0f), loop);
+    bool pending = false;
+    const Clip* c = findClip(clip.path, g_waitForClips, &pending);
+    if (!c) {
+        g_skipped += pending;
+        return 0;
+    }
+    if (c->pcm.samples.empty()) return 0;
+    return device().start(c->path, c->pcm, std::clamp(volume, 0.0f, 1.0f), loop);
 }
 
 }  // namespace
@@ -35,6 +43,10 @@ NullAudioDevice* nullDevice() { return dynamic_cast<NullAudioDevice*>(current().
 VoiceId playOneShot(const ClipRef& clip, float volume, Vec3 /*position*/) { return startClip(clip, volume, false); }
 
 VoiceId play(const ClipRef& clip, float volume, bool loop) { return startClip(clip, volume, loop); }
+
+void setWaitForClips(bool wait) { g_waitForClips = wait; }
+
+int playsSkipped() { return g_skipped; }
 
 void stop(VoiceId voice) {
     if (voice) device().stop(voice);

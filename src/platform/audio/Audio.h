@@ -30,6 +30,16 @@ VoiceId playOneShot(const ClipRef& clip, float volume, Vec3 position = {});
 // A voice owned by a caller that stops it (AudioSource); loops until stopped when `loop`.
 VoiceId play(const ClipRef& clip, float volume, bool loop);
 void stop(VoiceId voice);
+
+// What a play does when its clip is not rendered yet (the clip cache renders each scene's clips
+// ahead, on a worker, as the scene loads). Waiting (the default: headless runs and tests) renders
+// it on the spot, or awaits the worker that has it in hand, so what sounds, and the record of it,
+// never depends on how far the worker got. Not waiting (the window) skips the play and puts the
+// clip first in the worker's queue: no frame renders or waits, and a sound that would come a
+// render late, out of step with what it marks, is not heard at all.
+void setWaitForClips(bool wait);
+// Plays skipped so far because their clip was not rendered yet.
+int playsSkipped();
 void setVolume(VoiceId voice, float volume);
 bool isPlaying(VoiceId voice);
 

@@ -1,7 +1,7 @@
 // What a sound output must do: start, stop and re-level voices of rendered clips.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/synth/Pcm.h"
 
@@ -12,9 +12,10 @@ public:
     virtual ~AudioDevice() = default;
     // "sdl_mixer" or "null".
     virtual const char* name() const = 0;
-    // Starts `pcm` (which outlives the voice) at volume 0..1; `path` names the clip for caches and
-    // records. Returns a voice handle, 0 when it could not start.
-    virtual uint32_t start(const std::string& path, const Pcm& pcm, float volume, bool loop) = 0;
+    // Starts `pcm` (which outlives the voice) at volume 0..1; `clip` names it for caches and records
+    // and stays valid for the life of the process (the clip cache keeps the names it hands out).
+    // Returns a voice handle, 0 when it could not start.
+    virtual uint32_t start(std::string_view clip, const Pcm& pcm, float volume, bool loop) = 0;
     virtual void stop(uint32_t handle) = 0;
     virtual void setVolume(uint32_t handle, float volume) = 0;
     // False once the device has let the voice go (ended, stopped or its channel taken).

@@ -1,5 +1,5 @@
-// The audio module: picks the output for the run, retires voices each frame, checks "Sounds/" and
-// registers the audio components.
+// The audio module: picks the output for the run, renders each scene's clips ahead as it loads,
+// retires voices each frame, checks "Sounds/" and registers the audio components.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "platform/runtime/AssetCheck.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Modules.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/synth/Synth.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/UiModule.h"
@@ -56,10 +57,29 @@ public:
 };
 
 AudioSystem g_system;
+int g_sceneLoaded = 0;
+bool g_headless = true;
+bool g_firstScene = true;
+
+// A scene's clips are rendered as it loads, its own first, then (at the first scene of a window)
+// those of the scenes the table preloads, so no frame of play renders one.
+void sceneLoaded(const std::string& name) {
+    std::vector<std::string> assets{scenes::assetOf(name)};
+    if (g_firstScene && !g_headless)
+        for (const std::string& next : scenes::preloaded()) assets.push_back(scenes::assetOf(next));
+    g_firstScene = false;
+    std::erase(assets, std::string());
+    preloadClips(std::move(assets));
+}
 
 bool start(const LaunchOptions& opt) {
     setDevice(nullptr);
+    g_headless = opt.headless;
+    g_firstScene = true;
+    // A window's frames never render a clip; headless records stay exact.
+    setWaitForClips(opt.headless);
     if (!opt.headless) g_opening = std::async(std::launch::async, openMixer);
+    if (!g_sceneLoaded) g_sceneLoaded = scenes::addLoadedListener(sceneLoaded);
     engine::addSystem(&g_system);
     // Headless dumps list what sounded under "sounds".
     render::addDumpSection("sounds", [] { return dumpSounds(); });
@@ -68,6 +88,11 @@ bool start(const LaunchOptions& opt) {
 
 void stopModule() {
     engine::removeSystem(&g_system);
+    if (g_sceneLoaded) scenes::removeLoadedListener(g_sceneLoaded);
+    g_sceneLoaded = 0;
+    stopClipWorker();
+    if (!g_headless) log::info("sounds skipped, their clip not rendered yet: " + std::to_string(playsSkipped()));
+    setWaitForClips(true);
     adoptOpenedDevice(true);
     setDevice(nullptr);
 }

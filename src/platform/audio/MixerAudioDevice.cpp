@@ -61,7 +61,7 @@ struct MixerAudioDevice::Impl {
     uint32_t serial = 1;
     std::vector<uint32_t> channelVoice = std::vector<uint32_t>(kMaxChannels, 0);
     // Converted clips by asset path; clip PCM lives for the process, so one conversion each.
-    std::map<std::string, Chunk> chunks;
+    std::map<std::string, Chunk, std::less<>> chunks;
 
     ~Impl() {
         Mix_HaltChannel(-1);
@@ -70,7 +70,7 @@ struct MixerAudioDevice::Impl {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    Mix_Chunk* chunkFor(const std::string& path, const Pcm& pcm) {
+    Mix_Chunk* chunkFor(std::string_view path, const Pcm& pcm) {
         auto it = chunks.find(path);
         if (it != chunks.end()) return it->second.chunk;
         SDL_AudioCVT cvt;
@@ -87,7 +87,7 @@ struct MixerAudioDevice::Impl {
         c.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : len));
         c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
         if (!c.chunk) return nullptr;
-        return chunks.emplace(path, std::move(c)).first->second.chunk;
+        return chunks.emplace(std::string(path), std::move(c)).first->second.chunk;
     }
 };
 
@@ -111,8 +111,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
 MixerAudioDevice::MixerAudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 MixerAudioDevice::~MixerAudioDevice() = default;
 
-uint32_t MixerAudioDevice::start(const std::string& path, const Pcm& pcm, float volume, bool loop) {
-    Mix_Chunk* chunk = impl_->chunkFor(path, pcm);
+uint32_t MixerAudioDevice::start(std::string_view clip, const Pcm& pcm, float volume, bool loop) {
+    Mix_Chunk* chunk = impl_->chunkFor(clip, pcm);
     if (!chunk) return 0;
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 && impl_->mixChannels < kMaxChannels) {

@@ -1,6 +1,7 @@
 // Sound output through SDL_mixer: one mixer channel per voice, clips converted once to the device format.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioDevice.h"
 
@@ -13,7 +14,7 @@ public:
     ~MixerAudioDevice() override;
 
     const char* name() const override { return "sdl_mixer"; }
-    uint32_t start(const std::string& path, const Pcm& pcm, float volume, bool loop) override;
+    uint32_t start(std::string_view clip, const Pcm& pcm, float volume, bool loop) override;
     void stop(uint32_t handle) override;
     void setVolume(uint32_t handle, float volume) override;
     bool playing(uint32_t handle) const override;

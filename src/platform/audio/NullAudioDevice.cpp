@@ -24,11 +24,9 @@ NullAudioDevice::Voices::const_iterator NullAudioDevice::find(uint32_t handle) c
     return const_cast<NullAudioDevice*>(this)->find(handle);
 }
 
-uint32_t NullAudioDevice::start(const std::string& path, const Pcm& pcm, float volume, bool loop) {
+uint32_t NullAudioDevice::start(std::string_view clip, const Pcm& pcm, float volume, bool loop) {
     uint32_t h = next_++;
-    auto name = clips_.find(path);
-    if (name == clips_.end()) name = clips_.insert(path).first;
-    Voice v{*name, volume, loop, Time::unscaledTime() + pcm.seconds()};
+    Voice v{clip, volume, loop, Time::unscaledTime() + pcm.seconds()};
     record(SoundEvent::Kind::Start, h, v);
     voices_.emplace_back(h, v);
     return h;

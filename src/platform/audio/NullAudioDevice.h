@@ -2,7 +2,6 @@
 // every voice started, stopped or ended, with the game time of each.
 #pragma once
 #include <cstddef>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +17,7 @@ struct SoundEvent {
     // Game seconds (scaled) when it happened; ends are noticed at the first frame after them.
     double time = 0;
     uint32_t voice = 0;
-    std::string_view clip;  // held by the device for its whole life
+    std::string_view clip;  // held for the life of the process (AudioDevice::start)
     float volume = 1;
     bool loop = false;
 };
@@ -30,9 +29,14 @@ public:
     // Older events are dropped past this many, so long runs keep a bounded record.
     static constexpr size_t kMaxEvents = 4096;
 
-    NullAudioDevice() { events_.reserve(kMaxEvents); }
+    // Room for the record and for more voices at once than the game plays, made once, so a sound
+    // allocates nothing.
+    NullAudioDevice() {
+        events_.reserve(kMaxEvents);
+        voices_.reserve(64);
+    }
     const char* name() const override { return "null"; }
-    uint32_t start(const std::string& path, const Pcm& pcm, float volume, bool loop) override;
+    uint32_t start(std::string_view clip, const Pcm& pcm, float volume, bool loop) override;
     void stop(uint32_t handle) override;
     void setVolume(uint32_t handle, float volume) override;
     // A one-shot plays for its clip's length in unscaled seconds, as a real output would.
@@ -60,8 +64,6 @@ private:
     Voices::const_iterator find(uint32_t handle) const;
 
     uint32_t next_ = 1;
-    // Each clip's name is kept once; events and voices point at it, so a sound costs no copy.
-    std::set<std::string, std::less<>> clips_;
     // By handle, which only grows: appending keeps the order.
     Voices voices_;
     std::vector<SoundEvent> events_;

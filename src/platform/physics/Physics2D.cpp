@@ -26,16 +26,20 @@ static_assert(Physics2D::kFixedStep == Time::fixedDeltaTime, "the frame loop ste
 
 void Physics2D::ignoreCollision(const Collider2D& a, const Collider2D& b, bool ignore) {
     if (&a == &b) return;
-    auto k = pairKey(a, b);
-    auto& set = be().ignored;
-    if (ignore ? !set.insert(k).second : set.erase(k) == 0) return;
+    const auto k = pairKey(a, b);
+    auto& pairs = be().ignored;
+    const auto at = std::lower_bound(pairs.begin(), pairs.end(), k);
+    const bool known = at != pairs.end() && *at == k;
+    if (ignore == known) return;
+    if (ignore) pairs.insert(at, k);
+    else pairs.erase(at);
     // Contacts in progress are looked at again at the next step.
     for (const Collider2D* c : {&a, &b})
         if (ColliderState* cs = detail::Access::collider(*c); cs && cs->fixture) cs->fixture->Refilter();
 }
 
 bool Physics2D::isIgnoringCollision(const Collider2D& a, const Collider2D& b) {
-    return be().ignored.contains(pairKey(a, b));
+    return std::binary_search(be().ignored.begin(), be().ignored.end(), pairKey(a, b));
 }
 
 void Physics2D::step(float dt) {
@@ -104,8 +108,14 @@ template <class State>
 State* takeRecord(std::vector<std::unique_ptr<State>>& live, std::vector<std::unique_ptr<State>>& parked,
                   std::vector<std::unique_ptr<State>>& spares, State*& mine) {
     const bool kept = mine && moveRecord(parked, live, mine);
-    if (!kept && !(!spares.empty() && moveRecord(spares, live, spares.back().get())))
+    if (!kept && !(!spares.empty() && moveRecord(spares, live, spares.back().get()))) {
         live.push_back(std::make_unique<State>());
+        // Every list has room for every record, so a record moving (a knife readied, thrown,
+        // parked) never grows one inside a frame.
+        const size_t all = live.size() + parked.size() + spares.size();
+        for (auto* list : {&live, &parked, &spares})
+            if (list->capacity() < all) list->reserve(std::max(all, 2 * list->capacity()));
+    }
     mine = nullptr;
     State* s = live.back().get();
     *s = State{};

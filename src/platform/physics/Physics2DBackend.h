@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -148,7 +147,13 @@ struct Backend {
     std::vector<std::unique_ptr<ColliderState>> parkedColliders, spareColliders;
     Matrix matrix;
     bool settingsLoaded = false;
-    std::set<std::pair<uint64_t, uint64_t>> ignored;
+    // Sorted; room for the pairs of a crowded target is made once, so ignoring one in a frame
+    // allocates nothing.
+    std::vector<std::pair<uint64_t, uint64_t>> ignored = [] {
+        std::vector<std::pair<uint64_t, uint64_t>> v;
+        v.reserve(512);
+        return v;
+    }();
     std::vector<ContactRecord> contacts;
     // Kept from step to step: the contacts being delivered and the components of one side.
     std::vector<ContactRecord> delivering;

@@ -31,7 +31,7 @@ bool Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     ColliderState* b = stateOf(fb);
     if (!a || !b) return false;
     if (!Physics2D::layersCollide(a->layer, b->layer)) return false;
-    return !be().ignored.contains(pairKey(*a->col, *b->col));
+    return !Physics2D::isIgnoringCollision(*a->col, *b->col);
 }
 
 void Listener::BeginContact(b2Contact* c) {

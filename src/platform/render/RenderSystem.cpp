@@ -50,7 +50,7 @@ State g;
 void submitTree(const SceneObject& o, DrawList& list) {
     if (!o.activeSelf() || o.isPrototype()) return;
     for (auto& c : o.components()) {
-        const uint32_t r = c->roles();
+        const uint32_t r = c->roleBits();
         if (r & role::kSpriteRenderer) static_cast<const SpriteRenderer*>(c.get())->submit(list);
         else if (r & role::kParticleSystem) static_cast<const ParticleSystem*>(c.get())->submit(list);
     }

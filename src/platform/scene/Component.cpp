@@ -11,11 +11,11 @@ void Component::setEnabled(bool on) {
     enabled_ = on;
     if (!owner_ || owner_->isPrototype()) return;
     if (on) World::get().activate(this);
-    else if (live_) {
-        live_ = false;
-        onDisable();
-    }
+    else World::get().setLive(this, false);
 }
+
+void Component::onUpdate() { World::get().noStep(this, World::kUpdate); }
+void Component::onLateUpdate() { World::get().noStep(this, World::kLateUpdate); }
 
 RoutineId Component::startRoutine(Routine routine) {
     if (!owner_ || !owner_->activeInHierarchy() || dying_) {

@@ -31,7 +31,11 @@ public:
     template <class T> T* getComponent() const;
 
     // Role bits (platform/scene/Roles.h) that per-frame walks find it by; 0 for most components.
+    // Fixed for a class: read once when the component joins its object, as roleBits().
     virtual uint32_t roles() const { return 0; }
+    uint32_t roleBits() const { return roles_; }
+    // Removal asked for (World::destroy); it goes at the end of the frame.
+    bool isBeingRemoved() const { return dying_; }
 
     // Timed sequences owned by this component: stop when it goes or its object is deactivated.
     RoutineId startRoutine(Routine routine);
@@ -48,8 +52,6 @@ protected:
     virtual void onCreate() {}   // when created (first time its object is active)
     virtual void onEnable() {}
     virtual void onStart() {}    // before its first per-frame step, the frame after creation
-    virtual void onUpdate() {}   // every frame
-    virtual void onLateUpdate() {}  // at the end of the frame
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
@@ -60,6 +62,13 @@ public:
     virtual void onTriggerEnter(Collider2D&) {}
 
 private:
+    // Every frame, and at the end of the frame. A class without its own leaves the world's list of
+    // that step the first time the empty one here runs, so the frame walks only the classes that
+    // have one. Private, so that no override can call these empty ones and be taken for a class
+    // without a step.
+    virtual void onUpdate();
+    virtual void onLateUpdate();
+
     friend class World;
     friend struct TreeBuilder;
     friend class SceneObject;
@@ -68,11 +77,15 @@ private:
     SlotId slot_;
     int64_t createdFrame_ = 0;
     size_t orderIndex_ = 0;
+    uint32_t roles_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
     bool started_ = false;
     bool dying_ = false;
+    // Per step (0 per frame, 1 end of frame): in the world's list; found to have no step.
+    bool inSteps_[2] = {false, false};
+    bool noStep_[2] = {false, false};
 };
 
 template <class T>

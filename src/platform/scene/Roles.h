@@ -1,6 +1,7 @@
 // Role bits of components (Component::roles): what the engine's per-frame walks look for on an
-// object, read with one virtual call instead of a type lookup. A class says its roles by
-// overriding roles(); a subclass that adds one keeps its base's (Base::roles() | kMine).
+// object, read from a field (Component::roleBits, taken from roles() when the component joins
+// its object) instead of a type lookup. A class says its roles by overriding roles(); a subclass
+// that adds one keeps its base's (Base::roles() | kMine).
 #pragma once
 #include <cstdint>
 

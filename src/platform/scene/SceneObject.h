@@ -134,7 +134,7 @@ T* SceneObject::getComponent() const {
 template <class T>
 T* SceneObject::withRole(uint32_t role) const {
     for (auto& c : components_)
-        if (!c->dying_ && (c->roles() & role)) return static_cast<T*>(c.get());
+        if (!c->dying_ && (c->roles_ & role)) return static_cast<T*>(c.get());
     return nullptr;
 }
 

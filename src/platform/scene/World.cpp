@@ -75,6 +75,7 @@ void World::registerComponent(Component* c, SceneObject* owner, const ComponentT
     comps_[index].comp = c;
     c->slot_ = {index, comps_[index].gen};
     c->owner_ = owner;
+    c->roles_ = c->roles();
     if (type) c->type_ = type;
     c->createdFrame_ = Time::frameCount();
     if (!owner->prototype_) {
@@ -86,9 +87,75 @@ void World::registerComponent(Component* c, SceneObject* owner, const ComponentT
 void World::setLive(Component* c, bool live) {
     if (c->live_ == live) return;
     c->live_ = live;
-    if (live && !c->started_) startsDue_ = true;
-    if (live) c->onEnable();
-    else c->onDisable();
+    if (live) {
+        if (!c->started_) startsDue_ = true;
+        else joinSteps(c);
+        c->onEnable();
+    } else {
+        leaveSteps(c, kUpdate);
+        leaveSteps(c, kLateUpdate);
+        c->onDisable();
+    }
+}
+
+std::vector<World::StepEntry>::iterator World::stepAt(std::vector<StepEntry>& entries, size_t order) {
+    return std::lower_bound(entries.begin(), entries.end(), order, [](const StepEntry& e, size_t o) { return e.order < o; });
+}
+
+void World::joinSteps(Component* c) {
+    for (int k : {kUpdate, kLateUpdate}) {
+        if (c->inSteps_[k] || c->noStep_[k]) continue;
+        c->inSteps_[k] = true;
+        StepList& l = steps_[k];
+        auto it = stepAt(l.entries, c->orderIndex_);
+        // Left and back within one walk: its place is still there.
+        if (it != l.entries.end() && it->order == c->orderIndex_) {
+            it->comp = c;
+            continue;
+        }
+        const size_t at = size_t(it - l.entries.begin());
+        l.entries.insert(it, {c->orderIndex_, c});
+        // Behind the walk's cursor: the walk has passed its place, as it would have passed it.
+        if (l.walking && at <= l.cursor) ++l.cursor;
+    }
+}
+
+void World::leaveSteps(Component* c, int step) {
+    if (!c->inSteps_[step]) return;
+    c->inSteps_[step] = false;
+    StepList& l = steps_[step];
+    auto it = stepAt(l.entries, c->orderIndex_);
+    SW_ASSERT(it != l.entries.end() && it->comp == c, "a component missing from its step list");
+    if (it == l.entries.end() || it->comp != c) return;
+    if (l.walking) {
+        it->comp = nullptr;
+        l.holes = true;
+    } else {
+        l.entries.erase(it);
+    }
+}
+
+void World::noStep(Component* c, int step) {
+    c->noStep_[step] = true;
+    leaveSteps(c, step);
+}
+
+void World::dropStepHoles(StepList& l) {
+    std::erase_if(l.entries, [](const StepEntry& e) { return e.comp == nullptr; });
+    l.holes = false;
+}
+
+template <class Call>
+void World::walkSteps(int step, Call call) {
+    StepList& l = steps_[step];
+    l.walking = true;
+    for (l.cursor = 0; l.cursor < l.entries.size(); ++l.cursor)
+        if (Component* c = l.entries[l.cursor].comp) {
+            SW_ASSERT(c->live_ && c->started_, "a component in a step list that is not live and started");
+            call(c);
+        }
+    l.walking = false;
+    if (l.holes) dropStepHoles(l);
 }
 
 void World::activate(Component* c) {
@@ -182,6 +249,21 @@ void World::destroy(Component* c) {
     c->dying_ = true;
 }
 
+// Its slot, handles, sequences and list places go; the object still owns the component itself.
+void World::freeComponent(Component* c) {
+    leaveSteps(c, kUpdate);
+    leaveSteps(c, kLateUpdate);
+    routines::stopOwnedBy(c->slot_);
+    CompSlot& cs = comps_[c->slot_.index];
+    cs.comp = nullptr;
+    ++cs.gen;
+    freeComps_.push_back(c->slot_.index);
+    if (!c->owner_->prototype_ && c->orderIndex_ < order_.size() && order_[c->orderIndex_] == c) {
+        order_[c->orderIndex_] = nullptr;
+        orderDirty_ = true;
+    }
+}
+
 void World::removeTree(SceneObject* obj) {
     if (obj->removing_) return;
     WalkLease walk(*this);
@@ -204,19 +286,8 @@ void World::removeTree(SceneObject* obj) {
     } else {
         unlinkRoot(obj);
     }
-    for (auto* o : tree) {
-        for (auto& c : o->components_) {
-            routines::stopOwnedBy(c->slot_);
-            CompSlot& cs = comps_[c->slot_.index];
-            cs.comp = nullptr;
-            ++cs.gen;
-            freeComps_.push_back(c->slot_.index);
-            if (!o->prototype_ && c->orderIndex_ < order_.size() && order_[c->orderIndex_] == c.get()) {
-                order_[c->orderIndex_] = nullptr;
-                orderDirty_ = true;
-            }
-        }
-    }
+    for (auto* o : tree)
+        for (auto& c : o->components_) freeComponent(c.get());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         SceneObject* o = *it;
         uint32_t index = o->slot_.index;
@@ -242,15 +313,7 @@ void World::flushRemovals() {
             if (!c) continue;
             if (c->live_) setLive(c, false);
             if (c->created_) c->onDestroy();
-            routines::stopOwnedBy(c->slot_);
-            CompSlot& cs = comps_[c->slot_.index];
-            cs.comp = nullptr;
-            ++cs.gen;
-            freeComps_.push_back(c->slot_.index);
-            if (c->orderIndex_ < order_.size() && order_[c->orderIndex_] == c) {
-                order_[c->orderIndex_] = nullptr;
-                orderDirty_ = true;
-            }
+            freeComponent(c);
             SceneObject* o = c->owner_;
             auto& v = o->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
@@ -269,7 +332,9 @@ void World::flushRemovals() {
         // Removals asked for meanwhile come first, as before.
         pendingRemoval_.insert(pendingRemoval_.end(), walk->later.begin(), walk->later.end());
     }
-    if (orderDirty_) {
+    // Not while the steps are walked (a removal flushed from inside a step): their places are
+    // read by creation index.
+    if (orderDirty_ && !steps_[kUpdate].walking && !steps_[kLateUpdate].walking) {
         size_t w = 0;
         for (size_t i = 0; i < order_.size(); ++i) {
             if (!order_[i]) continue;
@@ -278,6 +343,9 @@ void World::flushRemovals() {
         }
         order_.resize(w);
         orderDirty_ = false;
+        // The same order renumbered: the lists stay sorted.
+        for (StepList& l : steps_)
+            for (StepEntry& e : l.entries) e.order = e.comp->orderIndex_;
     }
 }
 
@@ -295,24 +363,17 @@ void World::runStarts() {
             continue;
         }
         c->started_ = true;
+        joinSteps(c);
         c->onStart();
     }
 }
 
 void World::runUpdates() {
-    size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (c && c->live_ && c->started_) c->onUpdate();
-    }
+    walkSteps(kUpdate, [](Component* c) { c->onUpdate(); });
 }
 
 void World::runLateUpdates() {
-    size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (c && c->live_ && c->started_) c->onLateUpdate();
-    }
+    walkSteps(kLateUpdate, [](Component* c) { c->onLateUpdate(); });
 }
 
 void World::broadcastQuit() {

@@ -73,6 +73,30 @@ private:
     };
     void removeTree(SceneObject* obj);
     void setLive(Component* c, bool live);
+    void freeComponent(Component* c);
+
+    // The components that take a per-frame or end-of-frame step: live, started and of a class
+    // with that step, in creation order (each entry keeps the creation index it sorts by). The
+    // steps' walk reads the list as it changes: an entry that leaves during the walk is emptied
+    // in place (holes are dropped after the walk), one that joins before the walk's cursor moves
+    // the cursor on, so the walk sees exactly what a walk over every component would.
+    static constexpr int kUpdate = 0, kLateUpdate = 1;
+    struct StepEntry {
+        size_t order;
+        Component* comp;
+    };
+    struct StepList {
+        std::vector<StepEntry> entries;
+        size_t cursor = 0;
+        bool walking = false;
+        bool holes = false;
+    };
+    static std::vector<StepEntry>::iterator stepAt(std::vector<StepEntry>& entries, size_t order);
+    void joinSteps(Component* c);
+    void leaveSteps(Component* c, int step);
+    void noStep(Component* c, int step);
+    void dropStepHoles(StepList& list);
+    template <class Call> void walkSteps(int step, Call call);
     void collect(SceneObject* obj, std::vector<SceneObject*>& out) const;
 
     std::vector<ObjSlot> objects_{1};
@@ -88,6 +112,7 @@ private:
     std::vector<Pending> pendingRemoval_;
     std::vector<SlotId> pendingComponentRemoval_;
     bool orderDirty_ = false;
+    StepList steps_[2];
 
     // Kept buffers for the tree walks, one set per nesting level: a walk's callbacks may start
     // another walk. A deque so that a new level leaves the ones in use where they are.

@@ -202,7 +202,7 @@ float softClip(float x) {
 
 }  // namespace
 
-bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error) {
+bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel) {
     ClipSpec c;
     if (!parseClip(doc, c, error)) return false;
     const size_t frames = static_cast<size_t>(std::lround(c.duration * static_cast<float>(c.sampleRate)));
@@ -210,6 +210,10 @@ bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error) {
     std::vector<std::vector<float>> mix(ch, std::vector<float>(frames, 0.0f));
     std::vector<float> part(frames);
     for (const Part& p : c.parts) {
+        if (cancel && cancel->load()) {
+            error = "cancelled";
+            return false;
+        }
         std::fill(part.begin(), part.end(), 0.0f);
         renderPart(p, c, part);
         // Equal-power pan.

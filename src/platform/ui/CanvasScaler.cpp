@@ -13,6 +13,16 @@ void CanvasScaler::fields(Fields<CanvasScaler>& f) {
 }
 
 float CanvasScaler::scaleFactorFor(Vec2 screen) const {
+    Answer now{uiScaleMode, scaleFactor, matchWidthOrHeight, referenceResolution, screen, 0};
+    now.result = last_.result;
+    if (known_ && now == last_) return last_.result;
+    now.result = workOut(screen);
+    last_ = now;
+    known_ = true;
+    return now.result;
+}
+
+float CanvasScaler::workOut(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

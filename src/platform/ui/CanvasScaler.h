@@ -24,6 +24,20 @@ public:
     // Design pixels per canvas unit on a screen of `screen` design pixels; 1 for bad settings.
     float scaleFactorFor(Vec2 screen) const;
     uint32_t roles() const override { return role::kCanvasScaler; }
+
+private:
+    // The last answer and what it was worked out from: every control's size asks for it, while
+    // the settings and the screen hardly ever change.
+    struct Answer {
+        ScaleMode mode;
+        float factor, match;
+        Vec2 reference, screen;
+        float result;
+        bool operator==(const Answer&) const = default;
+    };
+    mutable Answer last_{ScaleMode::ConstantPixelSize, 0, 0, {}, {}, 0};
+    mutable bool known_ = false;
+    float workOut(Vec2 screen) const;
 };
 
 }  // namespace sw::ui

@@ -22,11 +22,28 @@ std::optional<render::Rect> intersect(const std::optional<render::Rect>& a, cons
     return a ? intersectRects(*a, b) : b;
 }
 
-Graphic* liveGraphic(const SceneObject& o) {
-    for (auto& c : o.components())
-        if (c->roles() & role::kGraphic)
-            if (auto* g = static_cast<Graphic*>(c.get()); g->enabled()) return g;
-    return nullptr;
+// What the walk reads of an object's components, in one pass over them: the first enabled
+// graphic, and the first of each other role (not being removed) that SceneObject::withRole finds.
+struct Parts {
+    Graphic* graphic = nullptr;
+    const Selectable* selectable = nullptr;
+    const CanvasGroup* group = nullptr;
+    const Mask* mask = nullptr;
+};
+
+Parts partsOf(const SceneObject& o) {
+    Parts p;
+    for (auto& owned : o.components()) {
+        Component* c = owned.get();
+        const uint32_t r = c->roleBits();
+        if (!r) continue;
+        if ((r & role::kGraphic) && !p.graphic && c->enabled()) p.graphic = static_cast<Graphic*>(c);
+        if (c->isBeingRemoved()) continue;
+        if ((r & role::kSelectable) && !p.selectable) p.selectable = static_cast<const Selectable*>(c);
+        if ((r & role::kCanvasGroup) && !p.group) p.group = static_cast<const CanvasGroup*>(c);
+        if ((r & role::kMask) && !p.mask) p.mask = static_cast<const Mask*>(c);
+    }
+    return p;
 }
 
 struct Walker {
@@ -35,13 +52,14 @@ struct Walker {
     bool cameraOrder;
 
     void visit(SceneObject* o, const Affine& toScreen, std::optional<render::Rect> clip, GroupState group, int shape) {
+        const Parts parts = partsOf(*o);
         UiNode n;
         n.obj = o;
-        n.graphic = liveGraphic(*o);
+        n.graphic = parts.graphic;
         n.toScreen = toScreen;
-        if (const Selectable* s = o->withRole<Selectable>(role::kSelectable); s && s->enabled() && s->visualScale() != 1.0f)
+        if (const Selectable* s = parts.selectable; s && s->enabled() && s->visualScale() != 1.0f)
             n.toScreen = n.toScreen * Affine{s->visualScale(), 0, 0, s->visualScale(), 0, 0};
-        if (const CanvasGroup* g = o->withRole<CanvasGroup>(role::kCanvasGroup); g && g->enabled()) {
+        if (const CanvasGroup* g = parts.group; g && g->enabled()) {
             if (g->ignoreParentGroups) group = {};
             group.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
             group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
@@ -52,10 +70,10 @@ struct Walker {
         n.layer = batch.layer;
         n.order = cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
         n.shape = shape;
-        if (const Mask* m = o->withRole<Mask>(role::kMask); m && m->enabled()) {
+        if (const Mask* m = parts.mask; m && m->enabled()) {
             n.drawGraphic = m->showMaskGraphic;
             clip = intersect(clip, screenBounds(n.toScreen, localRectOf(o)));
-            if (n.graphic && (n.graphic->roles() & role::kImage))
+            if (n.graphic && (n.graphic->roleBits() & role::kImage))
                 if (const Image* img = static_cast<const Image*>(n.graphic); img->sprite) {
                     shape = int(shapes.size());
                     shapes.push_back({img->sprite.path, n.toScreen, img->drawRect()});
