@@ -132,6 +132,9 @@ Gun* GamePlayManager::SpawnGun() {
     clone->setLocalScale({1, 1, 1});
     thrower_ = clone->ref();
     anima = clone->getComponentInChildren<Animator>(true);
+    // A continue makes a thrower in the middle of a target: bound now, its first step allocates
+    // nothing.
+    if (Animator* a = anima.get()) a->prepare();
     return clone->getComponent<Gun>();
 }
 

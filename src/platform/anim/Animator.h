@@ -57,6 +57,9 @@ public:
     void advance(float dt);
     // Takes the objects' present pose as the rest pose (after code moved an animated object).
     void rebind();
+    // Binds to the objects now rather than at the first step, for an animator made in the middle
+    // of play: its first step then builds nothing.
+    void prepare() { ready(); }
 
 protected:
     void onStart() override;

@@ -109,17 +109,27 @@ private:
         ObjRef obj;
         double at;
     };
-    std::vector<Pending> pendingRemoval_;
+    // Removals waiting for the end of the frame (or their delay); it trades storage with the
+    // walk buffers' `pending` each frame, and both start with room for a busy frame's removals,
+    // so steady play never grows them.
+    static constexpr size_t kRemovalRoom = 256;
+    std::vector<Pending> pendingRemoval_ = roomFor<Pending>(kRemovalRoom);
     std::vector<SlotId> pendingComponentRemoval_;
     bool orderDirty_ = false;
     StepList steps_[2];
 
     // Kept buffers for the tree walks, one set per nesting level: a walk's callbacks may start
     // another walk. A deque so that a new level leaves the ones in use where they are.
+    template <class T>
+    static std::vector<T> roomFor(size_t n) {
+        std::vector<T> v;
+        v.reserve(n);
+        return v;
+    }
     struct WalkBuffers {
         std::vector<SceneObject*> tree;
         std::vector<ObjRef> refs;
-        std::vector<Pending> pending, later;
+        std::vector<Pending> pending = roomFor<Pending>(kRemovalRoom), later = roomFor<Pending>(kRemovalRoom);
         std::vector<SlotId> slots;
     };
     friend class WalkLease;

@@ -119,9 +119,10 @@ const UiNode* UiFrame::find(const SceneObject* obj) const {
 }
 
 void buildFrame(UiFrame& f) {
-    // The batches and their node lists are kept from walk to walk (moved aside and taken back),
-    // so a steady frame reuses their storage.
-    for (UiBatch& b : f.batches) f.spare.push_back(std::move(b));
+    // The batches and their node lists are kept from walk to walk (moved aside and taken back in
+    // the same order, so each canvas gets back the list sized for it), so a steady frame reuses
+    // their storage.
+    for (auto b = f.batches.rbegin(); b != f.batches.rend(); ++b) f.spare.push_back(std::move(*b));
     f.batches.clear();
     f.shapes.clear();
     struct Root {
