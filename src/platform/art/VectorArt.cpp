@@ -12,6 +12,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <lz4.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/art/VectorArtDrawing.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Threads.h"
@@ -28,8 +34,10 @@ using art::Rgba;
 // sprite being drawn on a worker holds up only the threads that need that sprite.
 struct Entry {
     std::unique_ptr<SpriteData> data;  // null: the sprite does not load
+    // Drawn ahead: the pixels, packed (data->image.rgba is then empty until they are asked for).
+    std::vector<char> packed;
     bool ready = false;
-    size_t bytes = 0;  // pixels held for the background queue's budget
+    size_t bytes = 0;  // bytes held for the background queue's budget
 };
 
 struct Job {
@@ -97,6 +105,35 @@ void forgetOtherRoot(Cache& c) {
 }
 
 std::string keyFor(const std::string& path, float scale) { return path + "@" + std::to_string(scale); }
+
+// A drawing made ahead waits with its pixels packed: vector art is mostly flat fills and clear
+// margins, which pack to a sixth or less, and unpacking is quick enough for the frame that takes
+// it (about 1 ms for a full-screen picture). Empty when packing would not help.
+std::vector<char> pack(std::vector<uint8_t>& rgba) {
+    if (rgba.empty() || rgba.size() > size_t(LZ4_MAX_INPUT_SIZE)) return {};
+    std::vector<char> out(size_t(LZ4_compressBound(int(rgba.size()))));
+    const int n = LZ4_compress_default(reinterpret_cast<const char*>(rgba.data()), out.data(), int(rgba.size()), int(out.size()));
+    if (n <= 0 || size_t(n) >= rgba.size()) return {};
+    out.resize(size_t(n));
+    out.shrink_to_fit();
+    std::vector<uint8_t>().swap(rgba);
+    return out;
+}
+
+// The packed pixels back into the image (whose size the entry kept).
+bool unpack(const std::vector<char>& packed, Image& image) {
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+    const int n = LZ4_decompress_safe(packed.data(), reinterpret_cast<char*>(image.rgba.data()), int(packed.size()),
+                                      int(image.rgba.size()));
+    return n == int(image.rgba.size());
+}
+
+// Unpacks an entry's pixels in place for a caller that reads them where they are.
+void unpackInPlace(Entry& e) {
+    if (e.packed.empty() || !e.data) return;
+    if (!unpack(e.packed, e.data->image)) e.data.reset();
+    std::vector<char>().swap(e.packed);
+}
 
 bool readJson(const std::filesystem::path& file, json& out, std::string& error) {
     std::string content, why;
@@ -273,19 +310,25 @@ const SpriteData* cached(const std::string& key, const std::string& path, float 
     std::unique_lock lock(c.m);
     forgetOtherRoot(c);
     auto& map = shapeOnly ? c.shapes : c.entries;
-    if (auto found = map.find(key); found != map.end() && found->second->ready) return found->second->data.get();
+    if (auto found = map.find(key); found != map.end() && found->second->ready) {
+        unpackInPlace(*found->second);
+        return found->second->data.get();
+    }
     auto [it, fresh] = map.try_emplace(key);
     if (!fresh) {
         std::shared_ptr<Entry> e = it->second;
         c.done.wait(lock, [&] { return e->ready; });
+        unpackInPlace(*e);
         return e->data.get();
     }
     std::shared_ptr<Entry> e = it->second = std::make_shared<Entry>();
     lock.unlock();
     std::unique_ptr<SpriteData> data;
     bool cancelled = false;
+    std::vector<char> packed;
     try {
         data = make(c, path, scale, shapeOnly, worker);
+        if (worker && data) packed = pack(data->image.rgba);
     } catch (const Cancelled&) {
         cancelled = true;
     }
@@ -293,6 +336,7 @@ const SpriteData* cached(const std::string& key, const std::string& path, float 
     if (cancelled)
         if (auto again = map.find(key); again != map.end() && again->second == e) map.erase(again);
     e->data = std::move(data);
+    e->packed = std::move(packed);
     e->ready = true;
     c.done.notify_all();
     return e->data.get();
@@ -318,11 +362,20 @@ void workerLoop(Cache& c) {
         if (s) {
             auto it = c.entries.find(key);
             if (it != c.entries.end() && it->second->data.get() == s) {
-                it->second->bytes = s->image.rgba.size();
+                it->second->bytes = s->image.rgba.size() + it->second->packed.size();
                 c.queuedBytes += it->second->bytes;
             }
         }
         c.done.notify_all();
+#ifdef __GLIBC__
+        // The drawings' working buffers (canvas, pixels, packing) were freed into this thread's
+        // arena; once the queue is done, its free pages go back to the system instead of staying.
+        if (c.jobs.empty() && c.busy == 0) {
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+#endif
     }
 }
 
@@ -363,12 +416,18 @@ void prepareSprites(const std::vector<std::string>& paths, float scale, bool urg
     c.work.notify_all();
 }
 
-const SpriteData* readySprite(const std::string& path, float scale) {
+bool spriteReady(const std::string& path, float scale) {
     Cache& c = cache();
     std::lock_guard lock(c.m);
     forgetOtherRoot(c);
     auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
-    return it != c.entries.end() && it->second->ready ? it->second->data.get() : nullptr;
+    return it != c.entries.end() && it->second->ready && it->second->data;
+}
+
+size_t spritesHeldAhead() {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    return c.queuedBytes;
 }
 
 bool spritesPending() {
@@ -379,13 +438,22 @@ bool spritesPending() {
 
 std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale) {
     Cache& c = cache();
-    std::lock_guard lock(c.m);
-    auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
-    if (it == c.entries.end() || !it->second->ready || !it->second->data) return nullptr;
-    c.queuedBytes -= std::min(c.queuedBytes, it->second->bytes);
-    std::unique_ptr<SpriteData> data = std::move(it->second->data);
-    c.taken.insert(it->first);
-    c.entries.erase(it);
+    std::unique_ptr<SpriteData> data;
+    std::vector<char> packed;
+    {
+        std::lock_guard lock(c.m);
+        auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
+        if (it == c.entries.end() || !it->second->ready || !it->second->data) return nullptr;
+        c.queuedBytes -= std::min(c.queuedBytes, it->second->bytes);
+        data = std::move(it->second->data);
+        packed = std::move(it->second->packed);
+        c.taken.insert(it->first);
+        c.entries.erase(it);
+    }
+    if (!packed.empty() && !unpack(packed, data->image)) {
+        log::error("sprite \"" + path + "\": its drawing made ahead did not unpack");
+        return nullptr;
+    }
     return data;
 }
 

@@ -64,15 +64,16 @@ const SpriteData* loadSprite(const std::string& path, float scale);
 // its own fields are bad; a bad layer shows only when the sprite is rasterised.
 const SpriteData* spriteShape(const std::string& path);
 
-// Pixels drawn ahead and not yet taken stop the queue past this many bytes.
+// Drawings made ahead and not yet taken stop the queue past this many bytes (packed pixels).
 constexpr size_t kPrepareBudget = size_t(96) << 20;
 // Queues sprites to be rasterised at `scale` on worker threads, in the order given; those cached
 // or queued already are skipped. Urgent ones go to the front of the queue, past the budget.
-// Returns at once.
+// Returns at once. A drawing made ahead keeps its pixels packed until it is taken or loaded.
 void prepareSprites(const std::vector<std::string>& paths, float scale, bool urgent = false);
-// The sprite at `scale` when it is rasterised (null while it is not, or when it does not load);
-// never waits.
-const SpriteData* readySprite(const std::string& path, float scale);
+// Whether the sprite at `scale` is rasterised and loads (false while it is being drawn); never waits.
+bool spriteReady(const std::string& path, float scale);
+// Bytes held by drawings made ahead and not yet taken (packed pixels), which the budget bounds.
+size_t spritesHeldAhead();
 // Whether the workers still have sprites queued or in hand.
 bool spritesPending();
 // Hands a rasterised sprite over to the caller and forgets it (pointers to it become invalid), so

@@ -268,7 +268,7 @@ bool Renderer::artReady(const DrawList& list) {
         const SpriteData* own = spriteShape(it->sprite);
         if (!own || own->image.empty()) continue;
         bool any = false;
-        for (int s = 1; s <= kMaxSpriteScale && !any; ++s) any = readySprite(it->sprite, float(s)) != nullptr;
+        for (int s = 1; s <= kMaxSpriteScale && !any; ++s) any = spriteReady(it->sprite, float(s));
         if (!any) return false;
     }
     return true;

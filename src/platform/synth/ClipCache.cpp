@@ -47,6 +47,7 @@ struct Cache {
     std::set<std::vector<std::string>> walked;
     int busy = 0;
     int onDemand = 0;
+    std::function<void(const Clip&)> rendered;
     std::atomic<bool> stopping{false};
     std::thread worker;
 
@@ -109,10 +110,15 @@ Entry* make(Cache& c, std::unique_lock<std::mutex>& lock, const std::string& pat
     Entry* e = it->second.get();
     e->clip.path = *c.names.insert(path).first;
     const std::string root = c.root.empty() ? assets::root().string() : c.root;
+    const std::function<void(const Clip&)> handler = c.rendered;
+    Clip made;
+    made.path = e->clip.path;
     ++c.busy;
     lock.unlock();
-    Pcm pcm;
-    const bool ok = render(root, path, pcm, worker ? &c.stopping : nullptr);
+    const bool ok = render(root, path, made.pcm, worker ? &c.stopping : nullptr);
+    // Before the clip is ready, so no one plays it before the output has it.
+    if (ok && handler) handler(made);
+    Pcm& pcm = made.pcm;
     lock.lock();
     --c.busy;
     auto again = c.entries.find(path);
@@ -202,6 +208,21 @@ void preloadClips(std::vector<std::string> assetPaths) {
         startWorker(c);
     }
     c.work.notify_one();
+}
+
+void setClipRenderedHandler(std::function<void(const Clip&)> handler) {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    c.rendered = std::move(handler);
+}
+
+std::vector<const Clip*> renderedClips() {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    std::vector<const Clip*> out;
+    for (const auto& [path, e] : c.entries)
+        if (e->ready && !e->failed) out.push_back(&e->clip);
+    return out;
 }
 
 bool clipsPending() {

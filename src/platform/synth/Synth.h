@@ -1,6 +1,7 @@
 // Renders authored sound clip documents to PCM and caches them by asset path.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,12 @@ const Pcm* loadClip(const std::string& path);
 // sound they name and that the assets they name name in turn (assets::reachable), the first
 // assets' first. Returns at once; later calls queue behind earlier ones.
 void preloadClips(std::vector<std::string> assetPaths);
+// Called on the rendering thread just after each clip is rendered (the worker's, or a caller's),
+// outside the cache's lock: a sound output converts it to its own format there. Set while no
+// clip renders (before the first preload, or after stopClipWorker); empty clears it.
+void setClipRenderedHandler(std::function<void(const Clip&)> handler);
+// Every clip rendered so far (for a sound output that opens after some were).
+std::vector<const Clip*> renderedClips();
 // True while clips asked for ahead are still being found or rendered.
 bool clipsPending();
 // Drops the queue, cancels the render in hand and waits for the worker (a later preload starts it

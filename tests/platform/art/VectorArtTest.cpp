@@ -268,13 +268,12 @@ TEST_F(SpriteFiles, WorkersRasteriseAheadAndHandTheSpriteOverOnce) {
     write("Sprites/b.json", R"({"size": [4, 4], "layers": [{"type": "circle", "center": [2, 2]}]})");
     prepareSprites({"Sprites/a", "Sprites/b", "Sprites/none"}, 2.0f);
     ASSERT_TRUE(workersDone());
-    const SpriteData* a = readySprite("Sprites/a", 2.0f);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->image.width, 20);
-    EXPECT_EQ(readySprite("Sprites/a", 1.0f), nullptr);  // only the scale asked for
-    EXPECT_EQ(readySprite("Sprites/b", 2.0f), nullptr);  // broken: nothing to hand over
+    EXPECT_TRUE(spriteReady("Sprites/a", 2.0f));
+    EXPECT_FALSE(spriteReady("Sprites/a", 1.0f));  // only the scale asked for
+    EXPECT_FALSE(spriteReady("Sprites/b", 2.0f));  // broken: nothing to hand over
     std::unique_ptr<SpriteData> taken = takeSprite("Sprites/a", 2.0f);
     ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->image.width, 20);
     expectPixel(taken->image, 10, 6, 255, 0, 0, 255);
     EXPECT_EQ(takeSprite("Sprites/a", 2.0f), nullptr);
     // What was handed over is not drawn ahead again, but is still there when asked for.
@@ -283,6 +282,30 @@ TEST_F(SpriteFiles, WorkersRasteriseAheadAndHandTheSpriteOverOnce) {
     const SpriteData* again = loadSprite("Sprites/a", 2.0f);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->image.width, 20);
+}
+
+// Drawings made ahead wait packed, and come back pixel for pixel whether taken or loaded.
+TEST_F(SpriteFiles, DrawingsMadeAheadArePackedUntilTakenOrLoaded) {
+    const char* doc = R"({"size": [256, 256], "layers": [{"type": "rect", "box": [0, 0, 256, 128], "fill": "#336699"},
+        {"type": "circle", "center": [128, 192], "radius": 60, "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"]}}]})";
+    write("Sprites/taken.json", doc);
+    write("Sprites/loaded.json", doc);
+    SpriteData direct;
+    std::string error;
+    ASSERT_TRUE(rasterizeSprite(nlohmann::json::parse(doc), direct, error, 2.0f)) << error;
+    const size_t pixels = direct.image.rgba.size();
+    prepareSprites({"Sprites/taken", "Sprites/loaded"}, 2.0f);
+    ASSERT_TRUE(workersDone());
+    EXPECT_GT(spritesHeldAhead(), 0u);
+    EXPECT_LT(spritesHeldAhead(), pixels) << "two drawings held in less than one's pixels";
+    std::unique_ptr<SpriteData> taken = takeSprite("Sprites/taken", 2.0f);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->image.width, direct.image.width);
+    EXPECT_TRUE(taken->image.rgba == direct.image.rgba);
+    const SpriteData* loaded = loadSprite("Sprites/loaded", 2.0f);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->image.rgba == direct.image.rgba);
+    EXPECT_EQ(loadSprite("Sprites/loaded", 2.0f), loaded) << "unpacked once, then cached as drawn";
 }
 
 TEST_F(SpriteFiles, ThreadsAskingForOneSpriteShareOneDrawing) {
@@ -315,7 +338,7 @@ TEST_F(SpriteFiles, StoppingTheWorkersDropsTheQueueAndLaterRequestsStillWork) {
     EXPECT_EQ(last->image.width, 512);
     prepareSprites({many.front()}, 1.0f);
     EXPECT_TRUE(workersDone());
-    EXPECT_NE(readySprite(many.front(), 1.0f), nullptr);
+    EXPECT_TRUE(spriteReady(many.front(), 1.0f));
 }
 
 TEST(VectorArt, EveryShippedSpriteRasterises) {
