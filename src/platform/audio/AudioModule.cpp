@@ -86,8 +86,10 @@ bool start(const LaunchOptions& opt) {
     setDevice(nullptr);
     g_headless = opt.headless;
     g_firstScene = true;
-    // A window's frames never render a clip; headless records stay exact.
+    // A window's frames never render a clip; headless records stay exact, and headless clips are
+    // measured rather than rendered (the recording output reads only their length).
     setWaitForClips(opt.headless);
+    setClipsHeard(!opt.headless);
     if (!opt.headless) {
         setClipRenderedHandler([](const Clip& clip) {
             if (MixerAudioDevice* mixer = g_converting.load()) mixer->prepare(clip.path, clip.pcm);
@@ -108,6 +110,7 @@ void stopModule() {
     stopClipWorker();
     setClipRenderedHandler({});
     setWaitForClips(true);
+    setClipsHeard(true);
     adoptOpenedDevice(true);
     if (!g_headless) {
         auto* mixer = dynamic_cast<MixerAudioDevice*>(&device());

@@ -14,8 +14,10 @@ namespace sw {
 
 // Renders one clip document. On a bad document returns false, leaves `out` alone and sets
 // `error` to "field.path: what is wrong". The same document always gives the same samples. Once
-// `cancel` is set the render gives up (false) at its next part.
-bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
+// `cancel` is set the render gives up (false) at its next part. `measureOnly`: checks the
+// document and gives its rate, channels and length (`measuredFrames`) without samples.
+bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel = nullptr,
+                bool measureOnly = false);
 
 // A clip as the cache keeps it: the asset path it was asked for by, held for the life of the
 // process (a player may keep a view of it), and its samples.
@@ -34,6 +36,11 @@ struct Clip {
 const Clip* findClip(const std::string& path, bool wait, bool* pending = nullptr);
 // findClip with `wait`, for its samples.
 const Pcm* loadClip(const std::string& path);
+
+// Whether clips are heard. Not (a run without a sound output: headless) they are measured instead
+// of rendered (Pcm::measuredFrames, no samples), which is all the recording output reads. A change
+// empties the cache.
+void setClipsHeard(bool heard);
 
 // Renders ahead, on one worker thread at a lower priority, the clips these assets can play: every
 // sound they name and that the assets they name name in turn (assets::reachable), the first
