@@ -66,7 +66,7 @@ std::map<std::string, Property> builtIns() {
     alpha.relative = Combine::Replace;
     alpha.get = [](const SceneObject& o, Value& v) {
         for (auto& c : o.components())
-            if (auto* a = dynamic_cast<const IAlpha*>(c.get())) {
+            if (const IAlpha* a = c->asAlpha()) {
                 v.number = a->alpha();
                 return true;
             }
@@ -74,7 +74,7 @@ std::map<std::string, Property> builtIns() {
     };
     alpha.set = [](SceneObject& o, const Value& v) {
         for (auto& c : o.components())
-            if (auto* a = dynamic_cast<IAlpha*>(c.get())) a->setAlpha(v.number);
+            if (IAlpha* a = c->asAlpha()) a->setAlpha(v.number);
     };
     m["alpha"] = alpha;
 

@@ -82,7 +82,7 @@ void SkeletonAnimation::build() {
             anim::setSpriteOrder(*c, sortingOrder + int(i));
             // Parts are pictures only: taps go through them to the controls behind.
             anim::setField(*c, "raycastTarget", false);
-            if (auto* a = dynamic_cast<IAlpha*>(c)) a->setAlpha(ps.alpha);
+            if (IAlpha* a = c->asAlpha()) a->setAlpha(ps.alpha);
         }
         o->setLocalPosition(ps.position);
         o->setLocalRotation(ps.rotation);

@@ -26,7 +26,7 @@ VoiceId startClip(const ClipRef& clip, float volume, bool loop) {
         g_skipped += pending;
         return 0;
     }
-    if (c->pcm.samples.empty()) return 0;
+    if (c->pcm.frames() == 0) return 0;
     return device().start(c->path, c->pcm, std::clamp(volume, 0.0f, 1.0f), loop);
 }
 

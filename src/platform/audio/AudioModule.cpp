@@ -1,6 +1,7 @@
 // The audio module: picks the output for the run, renders each scene's clips ahead as it loads,
 // retires voices each frame, checks "Sounds/" and registers the audio components.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -32,11 +33,20 @@ constexpr int kQuietPeak = 1000;
 // The sound card opens on a thread of its own (a missing or slow one takes a tenth of a second
 // or more), so the first frame does not wait for it; sounds before it is ready stay silent.
 std::future<std::unique_ptr<MixerAudioDevice>> g_opening;
+// The output the clip worker converts each clip for as it renders it, once the card is open.
+std::atomic<MixerAudioDevice*> g_converting{nullptr};
 
 std::unique_ptr<MixerAudioDevice> openMixer() {
     std::string error;
     auto mixer = MixerAudioDevice::open(error);
-    if (!mixer) log::warning("No audio output (" + error + "): the game runs without sound");
+    if (!mixer) {
+        log::warning("No audio output (" + error + "): the game runs without sound");
+        return mixer;
+    }
+    // Clips rendered from now on are converted by the worker; those rendered already, here: no
+    // clip's first start converts it inside a frame.
+    g_converting = mixer.get();
+    for (const Clip* clip : renderedClips()) mixer->prepare(clip->path, clip->pcm);
     return mixer;
 }
 
@@ -76,9 +86,16 @@ bool start(const LaunchOptions& opt) {
     setDevice(nullptr);
     g_headless = opt.headless;
     g_firstScene = true;
-    // A window's frames never render a clip; headless records stay exact.
+    // A window's frames never render a clip; headless records stay exact, and headless clips are
+    // measured rather than rendered (the recording output reads only their length).
     setWaitForClips(opt.headless);
-    if (!opt.headless) g_opening = std::async(std::launch::async, openMixer);
+    setClipsHeard(!opt.headless);
+    if (!opt.headless) {
+        setClipRenderedHandler([](const Clip& clip) {
+            if (MixerAudioDevice* mixer = g_converting.load()) mixer->prepare(clip.path, clip.pcm);
+        });
+        g_opening = std::async(std::launch::async, openMixer);
+    }
     if (!g_sceneLoaded) g_sceneLoaded = scenes::addLoadedListener(sceneLoaded);
     engine::addSystem(&g_system);
     // Headless dumps list what sounded under "sounds".
@@ -91,9 +108,16 @@ void stopModule() {
     if (g_sceneLoaded) scenes::removeLoadedListener(g_sceneLoaded);
     g_sceneLoaded = 0;
     stopClipWorker();
-    if (!g_headless) log::info("sounds skipped, their clip not rendered yet: " + std::to_string(playsSkipped()));
+    setClipRenderedHandler({});
     setWaitForClips(true);
+    setClipsHeard(true);
     adoptOpenedDevice(true);
+    if (!g_headless) {
+        auto* mixer = dynamic_cast<MixerAudioDevice*>(&device());
+        log::info("sounds skipped, their clip not rendered yet: " + std::to_string(playsSkipped()) +
+                  "; clips converted at their first start: " + std::to_string(mixer ? mixer->convertedAtStart() : 0));
+    }
+    g_converting = nullptr;
     setDevice(nullptr);
 }
 

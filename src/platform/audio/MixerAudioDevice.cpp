@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace sw::audio {
@@ -60,8 +61,11 @@ struct MixerAudioDevice::Impl {
     int mixChannels = kFirstChannels;
     uint32_t serial = 1;
     std::vector<uint32_t> channelVoice = std::vector<uint32_t>(kMaxChannels, 0);
-    // Converted clips by asset path; clip PCM lives for the process, so one conversion each.
+    // Converted clips by asset path; clip PCM lives for the process, so one conversion each. The
+    // clip worker adds to it; converting happens outside the lock.
+    mutable std::mutex chunksLock;
     std::map<std::string, Chunk, std::less<>> chunks;
+    int convertedAtStart = 0;
 
     ~Impl() {
         Mix_HaltChannel(-1);
@@ -70,9 +74,14 @@ struct MixerAudioDevice::Impl {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    Mix_Chunk* chunkFor(std::string_view path, const Pcm& pcm) {
+    Mix_Chunk* find(std::string_view path) const {
+        std::lock_guard lock(chunksLock);
         auto it = chunks.find(path);
-        if (it != chunks.end()) return it->second.chunk;
+        return it != chunks.end() ? it->second.chunk : nullptr;
+    }
+
+    // The clip converted and kept (or the copy another thread kept first); null when it cannot be.
+    Mix_Chunk* convert(std::string_view path, const Pcm& pcm) {
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, format,
                               static_cast<Uint8>(channels), freq) < 0)
@@ -87,7 +96,19 @@ struct MixerAudioDevice::Impl {
         c.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : len));
         c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
         if (!c.chunk) return nullptr;
-        return chunks.emplace(std::string(path), std::move(c)).first->second.chunk;
+        std::lock_guard lock(chunksLock);
+        auto [it, fresh] = chunks.try_emplace(std::string(path), std::move(c));
+        if (!fresh) Mix_FreeChunk(c.chunk);
+        return it->second.chunk;
+    }
+
+    Mix_Chunk* chunkFor(std::string_view path, const Pcm& pcm) {
+        if (Mix_Chunk* known = find(path)) return known;
+        {
+            std::lock_guard lock(chunksLock);
+            ++convertedAtStart;
+        }
+        return convert(path, pcm);
     }
 };
 
@@ -126,6 +147,15 @@ uint32_t MixerAudioDevice::start(std::string_view clip, const Pcm& pcm, float vo
     uint32_t h = makeHandle(ch, impl_->serial++);
     impl_->channelVoice[ch] = h;
     return h;
+}
+
+void MixerAudioDevice::prepare(std::string_view clip, const Pcm& pcm) {
+    if (!impl_->find(clip)) impl_->convert(clip, pcm);
+}
+
+int MixerAudioDevice::convertedAtStart() const {
+    std::lock_guard lock(impl_->chunksLock);
+    return impl_->convertedAtStart;
 }
 
 void MixerAudioDevice::stop(uint32_t handle) {

@@ -19,6 +19,13 @@ public:
     void setVolume(uint32_t handle, float volume) override;
     bool playing(uint32_t handle) const override;
 
+    // Converts a clip to the device format ahead of its first start, from any thread (the clip
+    // worker, as each clip is rendered): a start then only looks it up. Again for a clip it has
+    // does nothing.
+    void prepare(std::string_view clip, const Pcm& pcm);
+    // Clips a start had to convert itself, not prepared ahead.
+    int convertedAtStart() const;
+
 private:
     struct Impl;
     explicit MixerAudioDevice(std::unique_ptr<Impl> impl);

@@ -54,7 +54,12 @@ struct Affine {
 
     static Affine trs(Vec2 t, float rotDeg, Vec2 s) {
         float r = rotDeg * kDeg2Rad;
-        float cs = std::cos(r), sn = std::sin(r);
+        // Most poses are unturned: the same numbers as cos and sin of (signed) zero, without them.
+        float cs = 1, sn = r;
+        if (rotDeg != 0) {
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     Affine operator*(const Affine& o) const {

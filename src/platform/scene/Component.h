@@ -11,6 +11,7 @@
 namespace sw {
 
 class Collider2D;
+class IAlpha;
 struct ComponentType;
 
 class Component {
@@ -34,6 +35,9 @@ public:
     // Fixed for a class: read once when the component joins its object, as roleBits().
     virtual uint32_t roles() const { return 0; }
     uint32_t roleBits() const { return roles_; }
+    // Its alpha for tweens and animations (platform/scene/Tween.h), or none; found once when it
+    // joins its object, so fades every frame need no type lookup.
+    IAlpha* asAlpha() const { return alpha_; }
     // Removal asked for (World::destroy); it goes at the end of the frame.
     bool isBeingRemoved() const { return dying_; }
 
@@ -78,6 +82,7 @@ private:
     int64_t createdFrame_ = 0;
     size_t orderIndex_ = 0;
     uint32_t roles_ = 0;
+    IAlpha* alpha_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;

@@ -64,7 +64,7 @@ Vec3 currentValue(SceneObject* o, TweenKind kind) {
         case TweenKind::RotateZ: return {o->localRotation(), 0, 0};
         case TweenKind::Alpha: {
             for (auto& c : o->components())
-                if (auto* a = dynamic_cast<IAlpha*>(c.get())) return {a->alpha(), 0, 0};
+                if (IAlpha* a = c->asAlpha()) return {a->alpha(), 0, 0};
             return {1, 0, 0};
         }
         case TweenKind::Value: return {};
@@ -90,7 +90,7 @@ void apply(Rec& r, SceneObject* o, float k) {
         case TweenKind::RotateZ: o->setLocalRotation(v.x); break;
         case TweenKind::Alpha:
             for (auto& c : o->components())
-                if (auto* a = dynamic_cast<IAlpha*>(c.get())) a->setAlpha(v.x);
+                if (IAlpha* a = c->asAlpha()) a->setAlpha(v.x);
             break;
         case TweenKind::Value: break;
     }

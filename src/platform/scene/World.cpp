@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Tween.h"
 
 namespace sw {
 
@@ -76,6 +77,7 @@ void World::registerComponent(Component* c, SceneObject* owner, const ComponentT
     c->slot_ = {index, comps_[index].gen};
     c->owner_ = owner;
     c->roles_ = c->roles();
+    c->alpha_ = dynamic_cast<IAlpha*>(c);
     if (type) c->type_ = type;
     c->createdFrame_ = Time::frameCount();
     if (!owner->prototype_) {

@@ -47,6 +47,8 @@ struct Cache {
     std::set<std::vector<std::string>> walked;
     int busy = 0;
     int onDemand = 0;
+    bool heard = true;
+    std::function<void(const Clip&)> rendered;
     std::atomic<bool> stopping{false};
     std::thread worker;
 
@@ -78,7 +80,7 @@ std::string fileFor(const std::string& path) {
 }
 
 // Reads and renders one clip; false (logged, unless cancelled) when it does not load.
-bool render(const std::string& root, const std::string& path, Pcm& pcm, const std::atomic<bool>* cancel) {
+bool render(const std::string& root, const std::string& path, Pcm& pcm, const std::atomic<bool>* cancel, bool measureOnly) {
     std::string rel = fileFor(path);
     std::filesystem::path file = std::filesystem::path(root) / rel;
     std::string content, why;
@@ -92,7 +94,7 @@ bool render(const std::string& root, const std::string& path, Pcm& pcm, const st
         return false;
     }
     std::string error;
-    if (!renderClip(doc, pcm, error, cancel)) {
+    if (!renderClip(doc, pcm, error, cancel, measureOnly)) {
         if (!(cancel && cancel->load())) log::error("sound clip " + rel + ": " + error);
         return false;
     }
@@ -109,10 +111,16 @@ Entry* make(Cache& c, std::unique_lock<std::mutex>& lock, const std::string& pat
     Entry* e = it->second.get();
     e->clip.path = *c.names.insert(path).first;
     const std::string root = c.root.empty() ? assets::root().string() : c.root;
+    const std::function<void(const Clip&)> handler = c.rendered;
+    const bool measureOnly = !c.heard;
+    Clip made;
+    made.path = e->clip.path;
     ++c.busy;
     lock.unlock();
-    Pcm pcm;
-    const bool ok = render(root, path, pcm, worker ? &c.stopping : nullptr);
+    const bool ok = render(root, path, made.pcm, worker ? &c.stopping : nullptr, measureOnly);
+    // Before the clip is ready, so no one plays it before the output has it.
+    if (ok && handler) handler(made);
+    Pcm& pcm = made.pcm;
     lock.lock();
     --c.busy;
     auto again = c.entries.find(path);
@@ -204,6 +212,21 @@ void preloadClips(std::vector<std::string> assetPaths) {
     c.work.notify_one();
 }
 
+void setClipRenderedHandler(std::function<void(const Clip&)> handler) {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    c.rendered = std::move(handler);
+}
+
+std::vector<const Clip*> renderedClips() {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    std::vector<const Clip*> out;
+    for (const auto& [path, e] : c.entries)
+        if (e->ready && !e->failed) out.push_back(&e->clip);
+    return out;
+}
+
 bool clipsPending() {
     Cache& c = cache();
     std::lock_guard lock(c.m);
@@ -216,6 +239,19 @@ int clipsRenderedOnDemand() {
     Cache& c = cache();
     std::lock_guard lock(c.m);
     return c.onDemand;
+}
+
+void setClipsHeard(bool heard) {
+    Cache& c = cache();
+    {
+        std::lock_guard lock(c.m);
+        if (c.heard == heard) return;
+    }
+    c.stopWorker();
+    std::lock_guard lock(c.m);
+    c.heard = heard;
+    c.entries.clear();
+    c.walked.clear();
 }
 
 void setClipRoot(const std::string& path) {

@@ -10,9 +10,14 @@ struct Pcm {
     // 1 (mono) or 2 (stereo, interleaved left then right).
     int channels = 1;
     std::vector<int16_t> samples;
+    // The length of a clip measured, not rendered (no samples): a silent output needs no more.
+    int measuredFrames = 0;
 
     // Frames per channel.
-    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    int frames() const {
+        if (samples.empty()) return measuredFrames;
+        return channels > 0 ? static_cast<int>(samples.size()) / channels : 0;
+    }
     // Length in seconds.
     float seconds() const;
 };

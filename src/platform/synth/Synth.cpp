@@ -202,11 +202,20 @@ float softClip(float x) {
 
 }  // namespace
 
-bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel) {
+bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel,
+                bool measureOnly) {
     ClipSpec c;
     if (!parseClip(doc, c, error)) return false;
     const size_t frames = static_cast<size_t>(std::lround(c.duration * static_cast<float>(c.sampleRate)));
     const int ch = c.channels;
+    if (measureOnly) {
+        Pcm pcm;
+        pcm.sampleRate = c.sampleRate;
+        pcm.channels = ch;
+        pcm.measuredFrames = static_cast<int>(frames);
+        out = std::move(pcm);
+        return true;
+    }
     std::vector<std::vector<float>> mix(ch, std::vector<float>(frames, 0.0f));
     std::vector<float> part(frames);
     for (const Part& p : c.parts) {

@@ -1,6 +1,7 @@
 // Renders authored sound clip documents to PCM and caches them by asset path.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,10 @@ namespace sw {
 
 // Renders one clip document. On a bad document returns false, leaves `out` alone and sets
 // `error` to "field.path: what is wrong". The same document always gives the same samples. Once
-// `cancel` is set the render gives up (false) at its next part.
-bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
+// `cancel` is set the render gives up (false) at its next part. `measureOnly`: checks the
+// document and gives its rate, channels and length (`measuredFrames`) without samples.
+bool renderClip(const nlohmann::json& doc, Pcm& out, std::string& error, const std::atomic<bool>* cancel = nullptr,
+                bool measureOnly = false);
 
 // A clip as the cache keeps it: the asset path it was asked for by, held for the life of the
 // process (a player may keep a view of it), and its samples.
@@ -34,10 +37,21 @@ const Clip* findClip(const std::string& path, bool wait, bool* pending = nullptr
 // findClip with `wait`, for its samples.
 const Pcm* loadClip(const std::string& path);
 
+// Whether clips are heard. Not (a run without a sound output: headless) they are measured instead
+// of rendered (Pcm::measuredFrames, no samples), which is all the recording output reads. A change
+// empties the cache.
+void setClipsHeard(bool heard);
+
 // Renders ahead, on one worker thread at a lower priority, the clips these assets can play: every
 // sound they name and that the assets they name name in turn (assets::reachable), the first
 // assets' first. Returns at once; later calls queue behind earlier ones.
 void preloadClips(std::vector<std::string> assetPaths);
+// Called on the rendering thread just after each clip is rendered (the worker's, or a caller's),
+// outside the cache's lock: a sound output converts it to its own format there. Set while no
+// clip renders (before the first preload, or after stopClipWorker); empty clears it.
+void setClipRenderedHandler(std::function<void(const Clip&)> handler);
+// Every clip rendered so far (for a sound output that opens after some were).
+std::vector<const Clip*> renderedClips();
 // True while clips asked for ahead are still being found or rendered.
 bool clipsPending();
 // Drops the queue, cancels the render in hand and waits for the worker (a later preload starts it

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -281,6 +282,30 @@ TEST(MixerOutput, StartsOverlapsAndStopsVoices) {
     std::vector<uint32_t> many;
     for (int i = 0; i < 40; ++i) many.push_back(mixer->start(kTick.path, *tick, 0.1f, true));
     for (uint32_t v : many) EXPECT_TRUE(mixer->playing(v));
+    mixer.reset();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// Clips converted ahead (the clip worker does it as it renders them) start by lookup alone; a
+// clip no one prepared is converted by its first start, and counted.
+TEST(MixerOutput, PreparedClipsStartWithoutConverting) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto mixer = audio::MixerAudioDevice::open(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    const Clip* tick = findClip(kTick.path, true);
+    const Clip* click = findClip(kClick.path, true);
+    ASSERT_TRUE(tick && click);
+    std::thread worker([&] {
+        mixer->prepare(tick->path, tick->pcm);
+        mixer->prepare(tick->path, tick->pcm);
+    });
+    worker.join();
+    EXPECT_NE(mixer->start(tick->path, tick->pcm, 1.0f, false), 0u);
+    EXPECT_EQ(mixer->convertedAtStart(), 0);
+    EXPECT_NE(mixer->start(click->path, click->pcm, 1.0f, false), 0u);
+    EXPECT_NE(mixer->start(click->path, click->pcm, 1.0f, false), 0u);
+    EXPECT_EQ(mixer->convertedAtStart(), 1);
     mixer.reset();
     unsetenv("SDL_AUDIODRIVER");
 }

@@ -61,7 +61,7 @@ struct LengthCase {
     int channels;
 };
 
-TEST(Synth, DurationGivesSampleCount) {
+TEST(Synth, DurationGivesSampleCountRenderedOrMeasured) {
     const LengthCase cases[] = {{0.25f, 44100, 1}, {1.0f, 22050, 2}, {0.01f, 48000, 1}, {2.5f, 8000, 2}};
     for (const LengthCase& c : cases) {
         json doc = {{"duration", c.duration},
@@ -75,6 +75,14 @@ TEST(Synth, DurationGivesSampleCount) {
         EXPECT_EQ(pcm.frames(), frames);
         EXPECT_EQ(pcm.samples.size(), static_cast<size_t>(frames * c.channels));
         EXPECT_NEAR(pcm.seconds(), c.duration, 1.0f / c.sampleRate);
+        // Measured only (a silent output): the same rate, channels and length, no samples.
+        sw::Pcm measured;
+        std::string error;
+        ASSERT_TRUE(sw::renderClip(doc, measured, error, nullptr, true)) << error;
+        EXPECT_TRUE(measured.samples.empty());
+        EXPECT_EQ(measured.sampleRate, pcm.sampleRate);
+        EXPECT_EQ(measured.channels, pcm.channels);
+        EXPECT_EQ(measured.frames(), pcm.frames());
     }
 }
 
