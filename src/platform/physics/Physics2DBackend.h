@@ -154,10 +154,21 @@ struct Backend {
         v.reserve(512);
         return v;
     }();
-    std::vector<ContactRecord> contacts;
+    // The step's contacts and those being delivered trade storage each step; both start with room
+    // for a crowded step, so a step never grows them in steady play.
+    static std::vector<ContactRecord> roomForContacts() {
+        std::vector<ContactRecord> v;
+        v.reserve(256);
+        return v;
+    }
+    std::vector<ContactRecord> contacts = roomForContacts();
     // Kept from step to step: the contacts being delivered and the components of one side.
-    std::vector<ContactRecord> delivering;
-    std::vector<Ref<Component>> receivers;
+    std::vector<ContactRecord> delivering = roomForContacts();
+    std::vector<Ref<Component>> receivers = [] {
+        std::vector<Ref<Component>> v;
+        v.reserve(64);
+        return v;
+    }();
     Filter filter;
     Listener listener;
     PhysicsSystem system;
