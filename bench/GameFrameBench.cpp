@@ -1,6 +1,8 @@
-// Frame cost of a headless game scene played by the smart bot, against an empty scene stepped
-// the same way and against a bare Box2D world holding the scene's bodies and colliders, in the
-// same run; and heap allocations per frame (global operator new counted).
+// Frame cost of a headless game scene played by the smart bot, run after run, against an empty
+// scene stepped the same way and against a bare Box2D world holding as many of the scene's bodies
+// and draw items as a frame of play has on average, in the same run; and heap allocations per
+// frame (global operator new counted). Only frames of play are timed: the run's end screens and
+// the restart the bot presses there are stepped with the clock stopped.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -15,9 +17,24 @@
 
 #include <cstring>
 
+#include "collection/Registration.h"
+#include "framework/Registration.h"
 #include "gameplay/Registration.h"
 #include "gameplay/ThrowBot.h"
+#include "home/Registration.h"
+#include "outcome/Registration.h"
+#include "platform/ads/AdsModule.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Assets.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/script/ScriptModule.h"
+#include "platform/ui/UiModule.h"
+#include "profile/Registration.h"
+#include "progression/Registration.h"
+#include "services/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -38,6 +55,27 @@ namespace {
 
 constexpr float kFrame = 1.0f / 80.0f;
 
+// Every library's components and modules, as the game registers them: the run's end screens and
+// their restart button come from the outcome screens, without which a run never ends.
+void registerEverything() {
+    sw::render::registerAll();
+    sw::input::registerAll();
+    sw::physics::registerAll();
+    sw::ui::registerAll();
+    sw::anim::registerAll();
+    sw::audio::registerAll();
+    sw::script::registerAll();
+    sw::ads::registerAll();
+    sw::profile::registerAll();
+    sw::services::registerAll();
+    sw::framework::registerAll();
+    sw::collection::registerAll();
+    sw::progression::registerAll();
+    sw::gameplay::registerAll();
+    sw::home::registerAll();
+    sw::outcome::registerAll();
+}
+
 // The platform modules as a headless run starts them (drawing into the off-screen surface
 // included), fresh saves, a fixed seed.
 void startHeadless() {
@@ -50,44 +88,84 @@ void startHeadless() {
     opt.headless = true;
     opt.seeded = true;
     opt.seed = 1;
-    sw::gameplay::registerAll();
+    registerEverything();
     if (!sw::modules::startAll(opt)) std::abort();
     sw::scenes::loadIndex();
 }
 
-// Runs `frames` frames and reports frames per second and heap allocations per frame: over all
-// frames, and (`steadyPlay`) over the frames of steady play inside a stage (swtest::Play).
+// A frame that begins here is a frame of play: a game scene is up and its run goes on.
+bool inPlay() {
+    return sw::GamePlayManager::instance && !sw::GameManager::isGameOver && !sw::scenes::loading();
+}
+
+// Steps the game, untimed, through the run's end (offer, game-over screen, the restart the bot
+// presses, the new scene's first frame) until a frame of play begins; false if none comes.
+bool untilPlay(long long& skipped) {
+    for (int i = 0; i < 80 * 60 && !inPlay(); ++i) {
+        sw::engine::frame(kFrame);
+        ++skipped;
+    }
+    return inPlay();
+}
+
+// Runs frames and reports frames per second and heap allocations per frame: over all timed frames,
+// and (`play`) over the frames of steady play inside a stage (swtest::Play). With `play` only
+// frames of play are timed, the rest stepped with the clock stopped (once per run).
 template <class Setup>
-void measure(benchmark::State& state, Setup setup, bool steadyPlay = false) {
+void measure(benchmark::State& state, Setup setup, bool play = false) {
     startHeadless();
     sw::rnd::seed(1);
     setup();
-    long long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0, overFrames = 0;
+    long long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0, overFrames = 0, skipped = 0;
+    long long drawItems = 0, bodies = 0;
     std::chrono::steady_clock::duration steadyTime{};
+    if (play && !untilPlay(skipped)) {
+        state.SkipWithError("the game scene never got to play");
+        return;
+    }
     for (auto _ : state) {
-        const swtest::Play play = steadyPlay ? swtest::Play::now() : swtest::Play{};
-        const long long before = swtest::allocations();
-        const auto start = steadyPlay ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+        const swtest::Play before = play ? swtest::Play::now() : swtest::Play{};
+        const bool overBefore = sw::GameManager::isGameOver;
+        const long long allocs0 = swtest::allocations();
+        const auto start = play ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         sw::engine::frame(kFrame);
-        const auto took = steadyPlay ? std::chrono::steady_clock::now() - start : std::chrono::steady_clock::duration{};
-        const long long made = swtest::allocations() - before;
+        const auto took = play ? std::chrono::steady_clock::now() - start : std::chrono::steady_clock::duration{};
+        const long long made = swtest::allocations() - allocs0;
         allocations += made;
         ++frames;
-        if (steadyPlay && play.over) ++overFrames;
-        if (steadyPlay && swtest::Play::steady(play, swtest::Play::now())) {
+        if (!play) continue;
+        if (overBefore) ++overFrames;
+        drawItems += static_cast<long long>(sw::render::lastFrame().items().size());
+        bodies += sw::Physics2D::bodyCount();
+        if (swtest::Play::steady(before, swtest::Play::now())) {
             steadyAllocations += made;
             steadyTime += took;
             ++steadyFrames;
         }
+        if (!inPlay()) {
+            state.PauseTiming();
+            const bool again = untilPlay(skipped);
+            state.ResumeTiming();
+            if (!again) {
+                state.SkipWithError("the bot did not get past the run's end");
+                break;
+            }
+        }
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
-    if (steadyPlay) {
+    if (play) {
+        auto per = [&](long long n, long long of) { return of ? double(n) / double(of) : 0.0; };
         state.counters["steady frames"] = double(steadyFrames);
+        state.counters["steady share"] = per(steadyFrames, frames);
+        // Timed frames that began with the run over (none: the end screens are stepped untimed),
+        // and the frames stepped so. Frames of play outside steady play are mostly stage changes.
         state.counters["run-over frames"] = double(overFrames);
-        state.counters["allocs/steady frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
-        // Most of the timed frames may come after the run has ended (nothing here restarts it):
-        // the frames of play alone, timed one by one (two clock reads each).
+        state.counters["untimed frames"] = double(skipped);
+        state.counters["allocs/steady frame"] = per(steadyAllocations, steadyFrames);
+        state.counters["draw items/frame"] = per(drawItems, frames);
+        state.counters["bodies/frame"] = per(bodies, frames);
+        // The frames of steady play alone, timed one by one (two clock reads each).
         state.counters["us/steady frame"] =
             steadyFrames ? std::chrono::duration<double, std::micro>(steadyTime).count() / double(steadyFrames) : 0.0;
     }
@@ -116,7 +194,7 @@ sw::ThrowBot& smartBot() {
     return bot;
 }
 
-// Into steady play: a few stages with knives stuck, effects and the thrower running.
+// Into play: a few stages with knives stuck, effects and the thrower running.
 void steadyGameScene() {
     sw::engine::addSystem(&smartBot());
     sw::scenes::loadNow("GameScene");
@@ -135,6 +213,7 @@ void gameScene(benchmark::State& state, bool drawing) {
         true);
     state.counters["stage"] = sw::GameManager::Stage();
     state.counters["knives thrown"] = bot.tally().knivesThrown;
+    state.counters["game-over screens"] = bot.tally().gameOverScreens;
     sw::engine::removeSystem(&bot);
     setDrawing(true);
 }
@@ -261,61 +340,85 @@ void flatten(const sw::render::DrawList& list, std::vector<FlatItem>& out) {
         }, item);
 }
 
-// The same steady game scene as BM_GameSceneFrame, then its busiest frame of the next 10 s of
-// play (most knives stuck, most pieces falling), so the baseline is not flattered by a quiet
-// moment between stages: its bodies copied into a bare world, and its draw items.
-std::unique_ptr<BareWorld> busiestFrame(std::vector<FlatItem>& items) {
+// What a frame of play holds on average, measured as BM_GameSceneFrame plays (the same scene,
+// seed and bot, run after run, end screens skipped): bodies in the game's world and draw items.
+// Then the first later frame of play with that many bodies and about that many draw items: its
+// bodies copied into a bare world, and its draw items repeated or cut to the average count.
+struct Baseline {
+    std::unique_ptr<BareWorld> bare;
+    std::vector<FlatItem> items;
+    double meanBodies = 0, meanDrawItems = 0;
+};
+
+Baseline averageFrame() {
     startHeadless();
     sw::rnd::seed(1);
     steadyGameScene();
-    std::unique_ptr<BareWorld> bare;
-    size_t busiest = 0;
-    std::vector<sw::Collider2D*> colliders;
-    for (int i = 0; i < 80 * 10; ++i) {
+    Baseline out;
+    long long skipped = 0, frames = 0, bodies = 0, drawItems = 0;
+    auto playFrame = [&] {
+        if (!untilPlay(skipped)) return false;
         sw::engine::frame(kFrame);
-        colliders.clear();
-        sw::world().findObjectsOfType(colliders);
-        if (colliders.size() <= busiest) continue;
-        busiest = colliders.size();
-        bare = std::make_unique<BareWorld>();
-        copyScene(*bare);
-        flatten(sw::render::lastFrame(), items);
+        return true;
+    };
+    // Ten minutes of play: a few runs from the first stage to the run's end.
+    for (int i = 0; i < 80 * 600 && playFrame(); ++i) {
+        ++frames;
+        bodies += sw::Physics2D::bodyCount();
+        drawItems += static_cast<long long>(sw::render::lastFrame().items().size());
+    }
+    if (!frames) return out;
+    out.meanBodies = double(bodies) / double(frames);
+    out.meanDrawItems = double(drawItems) / double(frames);
+    const int wantBodies = int(std::lround(out.meanBodies));
+    const size_t wantItems = size_t(std::lround(out.meanDrawItems));
+    std::vector<FlatItem> seen;
+    for (int i = 0; i < 80 * 600 && playFrame(); ++i) {
+        const size_t n = sw::render::lastFrame().items().size();
+        if (sw::Physics2D::bodyCount() != wantBodies || n == 0 || n * 10 < wantItems * 9 || n * 10 > wantItems * 11) continue;
+        out.bare = std::make_unique<BareWorld>();
+        copyScene(*out.bare);
+        flatten(sw::render::lastFrame(), seen);
+        for (size_t k = 0; k < wantItems; ++k) out.items.push_back(seen[k % seen.size()]);
+        break;
     }
     sw::engine::removeSystem(&smartBot());
-    return bare;
+    return out;
 }
 
 // Only the bodies, in bare Box2D.
 void BM_BareBox2DSameBodies(benchmark::State& state) {
-    std::vector<FlatItem> items;
-    std::unique_ptr<BareWorld> bare = busiestFrame(items);
-    if (!bare) {
-        state.SkipWithError("no colliders in the game scene");
+    Baseline base = averageFrame();
+    if (!base.bare) {
+        state.SkipWithError("no frame of play with the average bodies");
         return;
     }
-    for (auto _ : state) bare->world.Step(kFrame, 8, 3);
-    state.counters["bodies"] = bare->bodies;
-    state.counters["fixtures"] = bare->fixtures;
+    for (auto _ : state) base.bare->world.Step(kFrame, 8, 3);
+    state.counters["bodies"] = base.bare->bodies;
+    state.counters["fixtures"] = base.bare->fixtures;
+    state.counters["game bodies/frame"] = base.meanBodies;
 }
 BENCHMARK(BM_BareBox2DSameBodies)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The bare work of a drawn frame: the same bodies stepped in bare Box2D plus filling a flat array
-// with the same draw items (a pose, a size, a colour, a sort key, the picture's name by pointer).
+// with as many draw items (a pose, a size, a colour, a sort key, the picture's name by pointer).
 void BM_BareWork(benchmark::State& state) {
-    std::vector<FlatItem> source;
-    std::unique_ptr<BareWorld> bare = busiestFrame(source);
-    if (!bare) {
-        state.SkipWithError("no colliders in the game scene");
+    Baseline base = averageFrame();
+    if (!base.bare) {
+        state.SkipWithError("no frame of play with the average bodies");
         return;
     }
+    const std::vector<FlatItem>& source = base.items;
     std::vector<FlatItem> flat(source.size());
     for (auto _ : state) {
-        bare->world.Step(kFrame, 8, 3);
+        base.bare->world.Step(kFrame, 8, 3);
         for (size_t i = 0; i < source.size(); ++i) flat[i] = source[i];
         benchmark::DoNotOptimize(flat.data());
         benchmark::ClobberMemory();
     }
     state.counters["draw items"] = double(source.size());
+    state.counters["bodies"] = base.bare->bodies;
+    state.counters["game draw items/frame"] = base.meanDrawItems;
 }
 BENCHMARK(BM_BareWork)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
