@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -61,16 +62,21 @@ void measure(benchmark::State& state, Setup setup, bool steadyPlay = false) {
     startHeadless();
     sw::rnd::seed(1);
     setup();
-    long long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0;
+    long long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0, overFrames = 0;
+    std::chrono::steady_clock::duration steadyTime{};
     for (auto _ : state) {
         const swtest::Play play = steadyPlay ? swtest::Play::now() : swtest::Play{};
         const long long before = swtest::allocations();
+        const auto start = steadyPlay ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         sw::engine::frame(kFrame);
+        const auto took = steadyPlay ? std::chrono::steady_clock::now() - start : std::chrono::steady_clock::duration{};
         const long long made = swtest::allocations() - before;
         allocations += made;
         ++frames;
+        if (steadyPlay && play.over) ++overFrames;
         if (steadyPlay && swtest::Play::steady(play, swtest::Play::now())) {
             steadyAllocations += made;
+            steadyTime += took;
             ++steadyFrames;
         }
     }
@@ -78,7 +84,12 @@ void measure(benchmark::State& state, Setup setup, bool steadyPlay = false) {
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
     if (steadyPlay) {
         state.counters["steady frames"] = double(steadyFrames);
+        state.counters["run-over frames"] = double(overFrames);
         state.counters["allocs/steady frame"] = steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0.0;
+        // Most of the timed frames may come after the run has ended (nothing here restarts it):
+        // the frames of play alone, timed one by one (two clock reads each).
+        state.counters["us/steady frame"] =
+            steadyFrames ? std::chrono::duration<double, std::micro>(steadyTime).count() / double(steadyFrames) : 0.0;
     }
 }
 

@@ -134,9 +134,13 @@ void Renderer::clearTextures() {
     text_.clear();
 }
 
-const Renderer::SpriteTexture* Renderer::standIn(const std::string& path) const {
+size_t Renderer::spriteTextures() const {
+    return size_t(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& e) { return e.second.tex != nullptr; }));
+}
+
+Renderer::SpriteTexture* Renderer::standIn(const std::string& path) {
     const std::string prefix = path + '@';
-    const SpriteTexture* best = nullptr;
+    SpriteTexture* best = nullptr;
     for (auto it = sprites_.lower_bound(prefix); it != sprites_.end() && it->first.starts_with(prefix); ++it)
         if (it->second.tex && (!best || it->second.scale > best->scale)) best = &it->second;
     return best;
@@ -145,6 +149,7 @@ const Renderer::SpriteTexture* Renderer::standIn(const std::string& path) const 
 const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int scale) {
     const std::string key = path + '@' + std::to_string(scale);
     if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
         if (it->second.tex || !it->second.waiting) return it->second.tex ? &it->second : nullptr;
     }
     const SpriteData* own = spriteShape(path);  // logs once when it does not load
@@ -156,11 +161,12 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
     if (!data) {
         // Another copy (on the screen, or drawn ahead at another scale) stands in while this one
         // is drawn behind the frames.
-        const SpriteTexture* other = standIn(path);
+        SpriteTexture* other = standIn(path);
         for (int s = 1; s <= kMaxSpriteScale && !other; ++s)
             if (std::unique_ptr<SpriteData> ahead = s != scale ? takeSprite(path, float(s)) : nullptr)
                 other = upload(path, s, *own, std::move(ahead));
         if (other) {
+            other->lastUsed = frame_;
             SpriteTexture& slot = sprites_[key];
             if (!slot.waiting) prepareSprites({path}, float(scale), true);
             slot.waiting = true;
@@ -174,10 +180,11 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
     return upload(path, scale, *own, std::move(data));
 }
 
-const Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, const SpriteData& own,
-                                                std::unique_ptr<SpriteData> data) {
+Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, const SpriteData& own,
+                                          std::unique_ptr<SpriteData> data) {
     SpriteTexture st;
     st.scale = scale;
+    st.lastUsed = frame_;
     if (data && !data->image.empty()) {
         Image& img = data->image;
         bleedEdges(img);
@@ -220,6 +227,29 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     }
     auto& slot = text_[key] = tt;
     return slot.tex ? &slot : nullptr;
+}
+
+void Renderer::evictFineCopies() {
+    if (frame_ < nextFineCopyCheck_) return;
+    nextFineCopyCheck_ = frame_ + std::max<int64_t>(1, fineCopyKeep_ / 10);
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const SpriteTexture& t = it->second;
+        bool drop = false;
+        if (t.tex && t.scale > 1 && frame_ - t.lastUsed > fineCopyKeep_) {
+            // Only while a coarser copy of the same sprite stays to stand in.
+            const std::string path = it->first.substr(0, it->first.rfind('@'));
+            for (int s = 1; s < t.scale && !drop; ++s) {
+                auto coarse = sprites_.find(path + '@' + std::to_string(s));
+                drop = coarse != sprites_.end() && coarse->second.tex;
+            }
+        }
+        if (drop) {
+            SDL_DestroyTexture(t.tex);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::evictText() {
@@ -311,6 +341,7 @@ void Renderer::draw(const DrawList& list, const FrameView& view) {
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     evictText();
+    evictFineCopies();
 }
 
 void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {

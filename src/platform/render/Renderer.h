@@ -29,6 +29,11 @@ struct FrameView {
 // shown magnified (a camera closer than 100 design pixels per unit, a high-DPI window).
 constexpr int kMaxSpriteScale = 4;
 
+// A copy of a sprite at a finer scale than another copy held, not drawn for this many frames, is
+// dropped (effects that grow for a moment, a boss intro): the coarser copy stands in if it is
+// needed again while the fine one is drawn afresh behind the frames.
+constexpr int64_t kFineCopyKeepFrames = 800;
+
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
 // the smallest whole scale that covers it (a tenth of slack), 1..kMaxSpriteScale.
 int spriteScaleFor(float outputPerPixel);
@@ -55,6 +60,13 @@ public:
     // Sprites a frame had to rasterise itself because nothing was ready for them.
     int spritesDrawnInFrame() const { return spritesDrawnInFrame_; }
     size_t cachedTextLines() const { return text_.size(); }
+    // Sprite textures held (every path and scale).
+    size_t spriteTextures() const;
+    // How long an unused finer copy is kept (frames drawn; kFineCopyKeepFrames unless a test says).
+    void setFineCopyKeepFrames(int64_t frames) {
+        fineCopyKeep_ = frames;
+        nextFineCopyCheck_ = 0;
+    }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
 
@@ -65,6 +77,7 @@ private:
         bool waiting = false;  // queued on the workers; another copy stands in meanwhile
         int w = 0, h = 0;                     // the sprite's own pixels (at scale 1)
         std::optional<SliceBorder> border;    // in the sprite's own pixels
+        int64_t lastUsed = 0;                 // the frame that last drew with it
     };
     struct TextTexture {
         SDL_Texture* tex = nullptr;
@@ -74,9 +87,9 @@ private:
     // The sprite rasterised at `scale` (1..kMaxSpriteScale) times its own resolution.
     const SpriteTexture* sprite(const std::string& path, int scale);
     // The finest copy of a sprite already uploaded at some scale, or null.
-    const SpriteTexture* standIn(const std::string& path) const;
-    const SpriteTexture* upload(const std::string& path, int scale, const SpriteData& own,
-                                std::unique_ptr<SpriteData> data);
+    SpriteTexture* standIn(const std::string& path);
+    SpriteTexture* upload(const std::string& path, int scale, const SpriteData& own,
+                          std::unique_ptr<SpriteData> data);
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
@@ -84,6 +97,7 @@ private:
     void drawRect(const RectItem& it, const Affine& m);
     void drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color c, bool snap);
     void evictText();
+    void evictFineCopies();
 
     SDL_Renderer* sdl_;
     bool software_ = false;  // SDL's software renderer (headless): see Batch in the .cpp
@@ -92,6 +106,8 @@ private:
     int spriteUploads_ = 0;
     int spritesDrawnInFrame_ = 0;
     int64_t frame_ = 0;
+    int64_t fineCopyKeep_ = kFineCopyKeepFrames;
+    int64_t nextFineCopyCheck_ = 0;
 };
 
 }  // namespace sw::render

@@ -208,6 +208,38 @@ TEST_F(Frame, SpritesDrawnAheadReachTheFrameWithoutItRasterising) {
     EXPECT_TRUE(near(px(img, 360, 940), 255, 0, 0));
 }
 
+// A finer copy drawn for a moment of magnification is let go once unused for a while, as long
+// as a coarser copy stays: shown magnified again, the coarse one stands in, nothing rasterises.
+TEST_F(Frame, AFineCopyUnusedForAWhileIsDroppedAndTheCoarseOneStandsIn) {
+    // 100 pixels per unit: one copy as it stands, a finer one when shown three times larger.
+    put("Sprites/T/plain", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
+        {"type": "rect", "box": [0, 0, 100, 100], "fill": "#0000ff"}]})");
+    SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
+    frame();
+    render::Renderer* r = render::activeRenderer();
+    r->setFineCopyKeepFrames(8);
+    const size_t coarse = r->spriteTextures();
+    const int rasterised = r->spritesDrawnInFrame();
+    auto magnified = [&](bool on) { blue->gameObject()->setLocalScale(on ? Vec3{3, 3, 1} : Vec3{1, 1, 1}); };
+    magnified(true);
+    frame();
+    ASSERT_TRUE(workersDone());
+    frame();
+    EXPECT_EQ(r->spriteTextures(), coarse + 1) << "the fine copy taken";
+    magnified(false);
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_EQ(r->spriteTextures(), coarse + 1) << "kept while recently drawn";
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(r->spriteTextures(), coarse) << "the fine copy let go";
+    magnified(true);
+    Image img = frame();
+    EXPECT_TRUE(near(px(img, 360, 640), 0, 0, 255)) << "the coarse copy stands in";
+    ASSERT_TRUE(workersDone());
+    frame();
+    EXPECT_EQ(r->spriteTextures(), coarse + 1) << "drawn afresh behind the frames";
+    EXPECT_EQ(r->spritesDrawnInFrame(), rasterised);
+}
+
 TEST(SpriteScale, CoversTheMagnificationInWholeSteps) {
     const std::pair<float, int> cases[] = {{0.3f, 1}, {1.0f, 1}, {1.1f, 1}, {1.2f, 2}, {2.0f, 2}, {2.5f, 3}, {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
