@@ -114,6 +114,8 @@ struct TweenAccess {
 };
 
 namespace {
+constexpr size_t kCurveRoom = 16;
+
 TweenHandle make(SceneObject* obj, TweenKind kind, Vec3 to, float time) {
     auto& s = st();
     uint32_t index;
@@ -123,6 +125,9 @@ TweenHandle make(SceneObject* obj, TweenKind kind, Vec3 to, float time) {
     } else {
         index = uint32_t(s.recs.size());
         s.recs.emplace_back();
+        // Room for an authored curve (the game's have at most 9 keys): a tween reusing this record
+        // later copies its curve without allocating (release keeps the room).
+        s.recs.back().curve.keys.reserve(kCurveRoom);
     }
     Rec& r = s.recs[index];
     r.used = true;

@@ -191,9 +191,12 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("sw_art_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "Sprites");
         assets::setRoot(dir_);
+        // Each case writes its own files under the same names: nothing cached may carry over.
+        clearSpriteCache();
         log::setQuiet(true);
     }
     void TearDown() override {
+        clearSpriteCache();
         log::setQuiet(false);
         assets::setRoot(SPINWOOD_ASSET_DIR);
         std::filesystem::remove_all(dir_);
