@@ -13,6 +13,7 @@
 // degrees (angle 0 = +x, counter-clockwise, in the object's frame; spread is the cone's full
 // width), sizes are the particle's width (the sprite keeps its aspect). Colours multiply.
 #pragma once
+#include <memory>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -116,7 +117,7 @@ public:
     bool isAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return int(particles_.size()); }
     // The emitter in use (defaults when its asset is missing or broken).
-    const ParticleEmitter& settings() const { return spec_; }
+    const ParticleEmitter& settings() const { return *spec_; }
 
     // Advances the effect by dt seconds (the frame step calls it with game time).
     void simulate(float dt);
@@ -140,7 +141,9 @@ private:
     void ensureSpec();
     float randomIn(Vec2 range);
 
-    ParticleEmitter spec_;
+    // Defaults until the emitter is read (one shared object, so making a system allocates none).
+    static const std::shared_ptr<const ParticleEmitter>& unread();
+    std::shared_ptr<const ParticleEmitter> spec_ = unread();
     bool loaded_ = false;
     std::string loadedFrom_;
     bool playing_ = false;

@@ -219,15 +219,24 @@ Template* Template::load(const std::string& path, std::string* error) {
     return t;
 }
 
+const std::string& Template::file() {
+    if (!fileNamed_ || fileGen_ != assets::generation()) {
+        file_ = assets::fileFor(path_).string();
+        fileGen_ = assets::generation();
+        fileNamed_ = true;
+    }
+    return file_;
+}
+
 SceneObject* Template::prototype() {
     if (SceneObject* p = prototype_.get()) return p;
-    SceneObject* p = buildTree(*doc_, nullptr, true, assets::fileFor(path_).string(), nullptr, true);
+    SceneObject* p = buildTree(*doc_, nullptr, true, file(), nullptr, true);
     prototype_ = ObjRef(p);
     return p;
 }
 
 SceneObject* Template::instantiate(SceneObject* parent, bool worldStays) {
-    SceneObject* o = buildTree(*doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
+    SceneObject* o = buildTree(*doc_, nullptr, false, file(), nullptr, false);
     if (!o) return nullptr;
     o->name += "(Clone)";
     if (parent) o->setParent(parent, worldStays);
@@ -236,7 +245,7 @@ SceneObject* Template::instantiate(SceneObject* parent, bool worldStays) {
 }
 
 SceneObject* Template::instantiate(Vec3 worldPos, float worldRotZ, SceneObject* parent) {
-    SceneObject* o = buildTree(*doc_, nullptr, false, assets::fileFor(path_).string(), nullptr, false);
+    SceneObject* o = buildTree(*doc_, nullptr, false, file(), nullptr, false);
     if (!o) return nullptr;
     o->name += "(Clone)";
     if (parent) o->setParent(parent, false);

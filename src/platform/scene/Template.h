@@ -43,6 +43,11 @@ private:
     std::unique_ptr<Json> doc_;
     uint64_t gen_;
     ObjRef prototype_;
+    // The file the tree is built from, named once per asset root (a clone made in play builds no name).
+    const std::string& file();
+    std::string file_;
+    uint64_t fileGen_ = 0;
+    bool fileNamed_ = false;
 };
 
 // Makes scene objects from nodes; life-cycle steps wait until the caller finishes the tree.
