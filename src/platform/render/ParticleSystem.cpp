@@ -81,7 +81,7 @@ const std::shared_ptr<const ParticleEmitter>& ParticleSystem::unread() {
     return defaults;
 }
 
-void ParticleSystem::ensureSpec() {
+void ParticleSystem::ensureSettings() {
     if (loaded_ && loadedFrom_ == emitter) return;
     loaded_ = true;
     loadedFrom_ = emitter;
@@ -89,24 +89,24 @@ void ParticleSystem::ensureSpec() {
     // reads and copies nothing (until the assets are reloaded).
     struct Read {
         uint64_t generation;
-        std::shared_ptr<const ParticleEmitter> spec;
+        std::shared_ptr<const ParticleEmitter> settings;
     };
     static std::unordered_map<std::string, Read> readWell;
     if (auto it = readWell.find(emitter); it != readWell.end()) {
         if (it->second.generation == assets::generation()) {
-            spec_ = it->second.spec;
-            particles_.reserve(peakParticles(*spec_));
+            settings_ = it->second.settings;
+            particles_.reserve(peakParticles(*settings_));
             return;
         }
         readWell.erase(it);
     }
-    auto spec = std::make_shared<ParticleEmitter>();
-    spec_ = spec;
+    auto fresh = std::make_shared<ParticleEmitter>();
+    settings_ = fresh;
     if (emitter.empty()) {
         log::warning("ParticleSystem on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
                      "\": no emitter; it shows nothing");
-        spec->duration = 0;
-        spec->bursts.clear();
+        fresh->duration = 0;
+        fresh->bursts.clear();
         return;
     }
     std::string err;
@@ -123,20 +123,20 @@ void ParticleSystem::ensureSpec() {
             (read.looping && read.duration <= 0)) {
             log::error(emitter + ": " + problems.front() + "; the effect shows nothing");
         } else {
-            *spec = std::move(read);
-            std::stable_sort(spec->bursts.begin(), spec->bursts.end(),
+            *fresh = std::move(read);
+            std::stable_sort(fresh->bursts.begin(), fresh->bursts.end(),
                              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
-            readWell[emitter] = {assets::generation(), spec};
+            readWell[emitter] = {assets::generation(), fresh};
             // Room for the effect at its fullest now, rather than growing while it plays.
-            particles_.reserve(peakParticles(*spec));
+            particles_.reserve(peakParticles(*fresh));
             return;
         }
     }
     // Nothing to show: the effect ends on its first step (and removes itself when asked).
-    spec->rate = 0;
-    spec->duration = 0;
-    spec->looping = false;
-    spec->bursts.clear();
+    fresh->rate = 0;
+    fresh->duration = 0;
+    fresh->looping = false;
+    fresh->bursts.clear();
 }
 
 void ParticleSystem::onCreate() {
@@ -149,7 +149,7 @@ void ParticleSystem::onCreate() {
 void ParticleSystem::onUpdate() { simulate(Time::deltaTime()); }
 
 void ParticleSystem::play() {
-    ensureSpec();
+    ensureSettings();
     particles_.clear();
     playing_ = true;
     finished_ = false;
@@ -171,44 +171,44 @@ float ParticleSystem::randomIn(Vec2 r) {
 }
 
 void ParticleSystem::emit(int n) {
-    ensureSpec();
+    ensureSettings();
     const SceneObject* obj = gameObject();
     Affine m = obj ? obj->worldMatrix() : Affine{};
-    float objRot = spec_->worldSpace ? m.rotationDeg() : 0.0f;
-    Vec2 origin = spec_->worldSpace ? Vec2{m.tx, m.ty} : Vec2{0, 0};
-    float scale = spec_->worldSpace ? std::abs(m.scale().x) : 1.0f;
-    for (int i = 0; i < n && int(particles_.size()) < spec_->maxParticles; ++i) {
+    float objRot = settings_->worldSpace ? m.rotationDeg() : 0.0f;
+    Vec2 origin = settings_->worldSpace ? Vec2{m.tx, m.ty} : Vec2{0, 0};
+    float scale = settings_->worldSpace ? std::abs(m.scale().x) : 1.0f;
+    for (int i = 0; i < n && int(particles_.size()) < settings_->maxParticles; ++i) {
         Particle p;
-        float dirDeg = spec_->angle + objRot + randomIn({-spec_->spread * 0.5f, spec_->spread * 0.5f});
+        float dirDeg = settings_->angle + objRot + randomIn({-settings_->spread * 0.5f, settings_->spread * 0.5f});
         float dir = dirDeg * kDeg2Rad;
         Vec2 d{std::cos(dir), std::sin(dir)};
         p.pos = origin;
-        if (spec_->shapeRadius > 0) {
+        if (settings_->shapeRadius > 0) {
             // On the rim the particle starts where its direction points; inside, anywhere on the disc.
-            float r = spec_->shapeEdge ? spec_->shapeRadius : spec_->shapeRadius * std::sqrt(randomIn({0, 1}));
-            Vec2 at = spec_->shapeEdge ? d : Vec2{std::cos(randomIn({0, 2 * kPi})), std::sin(randomIn({0, 2 * kPi}))};
+            float r = settings_->shapeEdge ? settings_->shapeRadius : settings_->shapeRadius * std::sqrt(randomIn({0, 1}));
+            Vec2 at = settings_->shapeEdge ? d : Vec2{std::cos(randomIn({0, 2 * kPi})), std::sin(randomIn({0, 2 * kPi}))};
             p.pos = p.pos + at * (r * scale);
         }
-        p.vel = d * (randomIn(spec_->speed) * scale);
-        p.life = randomIn(spec_->lifetime);
-        p.rot = randomIn(spec_->startRotation) + objRot;
-        p.rotSpeed = randomIn(spec_->rotationSpeed);
-        p.size = randomIn(spec_->startSize) * scale;
-        if (!spec_->startColors.empty()) {
-            int k = std::uniform_int_distribution<int>(0, int(spec_->startColors.size()) - 1)(rng_);
-            p.color = spec_->startColors[size_t(k)];
+        p.vel = d * (randomIn(settings_->speed) * scale);
+        p.life = randomIn(settings_->lifetime);
+        p.rot = randomIn(settings_->startRotation) + objRot;
+        p.rotSpeed = randomIn(settings_->rotationSpeed);
+        p.size = randomIn(settings_->startSize) * scale;
+        if (!settings_->startColors.empty()) {
+            int k = std::uniform_int_distribution<int>(0, int(settings_->startColors.size()) - 1)(rng_);
+            p.color = settings_->startColors[size_t(k)];
         }
         particles_.push_back(p);
     }
 }
 
 void ParticleSystem::simulate(float dt) {
-    ensureSpec();
+    ensureSettings();
     dt = std::max(dt, 0.0f);
     for (auto& p : particles_) {
         p.age += dt;
-        p.vel.y -= spec_->gravity * dt;
-        p.vel = p.vel * std::max(0.0f, 1.0f - spec_->drag * dt);
+        p.vel.y -= settings_->gravity * dt;
+        p.vel = p.vel * std::max(0.0f, 1.0f - settings_->drag * dt);
         p.pos = p.pos + p.vel * dt;
         p.rot += p.rotSpeed * dt;
     }
@@ -217,21 +217,21 @@ void ParticleSystem::simulate(float dt) {
     if (playing_) {
         const float t1 = time_ + dt;
         // Bursts due by the end of this step; a burst at 0 fires on the first step.
-        while (nextBurst_ < spec_->bursts.size() && spec_->bursts[nextBurst_].time <= t1) {
-            if (spec_->bursts[nextBurst_].time <= std::max(spec_->duration, 0.0f)) emit(spec_->bursts[nextBurst_].count);
+        while (nextBurst_ < settings_->bursts.size() && settings_->bursts[nextBurst_].time <= t1) {
+            if (settings_->bursts[nextBurst_].time <= std::max(settings_->duration, 0.0f)) emit(settings_->bursts[nextBurst_].count);
             ++nextBurst_;
         }
-        if (spec_->rate > 0) {
-            float emitting = std::max(0.0f, std::min(t1, spec_->duration) - time_);
-            emitCarry_ += spec_->rate * emitting;
+        if (settings_->rate > 0) {
+            float emitting = std::max(0.0f, std::min(t1, settings_->duration) - time_);
+            emitCarry_ += settings_->rate * emitting;
             int n = int(emitCarry_);
             emitCarry_ -= float(n);
             emit(n);
         }
         time_ = t1;
-        if (time_ >= spec_->duration) {
-            if (spec_->looping) {
-                time_ = std::fmod(time_, spec_->duration);
+        if (time_ >= settings_->duration) {
+            if (settings_->looping) {
+                time_ = std::fmod(time_, settings_->duration);
                 nextBurst_ = 0;
             } else {
                 playing_ = false;
@@ -250,27 +250,27 @@ void ParticleSystem::submit(render::DrawList& list) const {
     if (!isLive() || particles_.empty()) return;
     const SceneObject& obj = *gameObject();
     render::Placement place = render::placementOf(obj);
-    Affine base = place.toSpace * (spec_->worldSpace ? Affine{} : obj.worldMatrix());
-    const SpriteData* sd = spec_->sprite ? spriteShape(spec_->sprite.path) : nullptr;
+    Affine base = place.toSpace * (settings_->worldSpace ? Affine{} : obj.worldMatrix());
+    const SpriteData* sd = settings_->sprite ? spriteShape(settings_->sprite.path) : nullptr;
     float aspect = sd && sd->image.width > 0 ? float(sd->image.height) / float(sd->image.width) : 1.0f;
     Vec2 pivot = sd ? Vec2{sd->pivotX, 1.0f - sd->pivotY} : Vec2{0.5f, 0.5f};
-    int layer = layer_.index(spec_->sortingLayer) + place.layer;
+    int layer = layer_.index(settings_->sortingLayer) + place.layer;
     for (const auto& p : particles_) {
         float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-        float s = p.size * spec_->sizeOverLife.evaluate(t);
-        Color c = spec_->colorAt(t);
+        float s = p.size * settings_->sizeOverLife.evaluate(t);
+        Color c = settings_->colorAt(t);
         c = {c.r * p.color.r, c.g * p.color.g, c.b * p.color.b, c.a * p.color.a};
         if (s <= 0 || c.a <= 0) continue;
         render::SpriteItem& it = list.addSprite();
-        if (sd) it.sprite = spec_->sprite.path;
+        if (sd) it.sprite = settings_->sprite.path;
         it.space = place.space;
         it.transform = base * Affine::trs(p.pos, p.rot, {1, 1});
         it.size = {s, s * aspect};
         it.pivot = pivot;
         it.color = c;
-        it.blend = spec_->blend == "add" ? render::Blend::Additive : render::Blend::Alpha;
+        it.blend = settings_->blend == "add" ? render::Blend::Additive : render::Blend::Alpha;
         it.layer = layer;
-        it.order = spec_->sortingOrder + sortingOrder + place.order;
+        it.order = settings_->sortingOrder + sortingOrder + place.order;
         it.clip = place.clip;
         it.owner = obj.ref();
     }

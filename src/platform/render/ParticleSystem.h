@@ -117,7 +117,7 @@ public:
     bool isAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return int(particles_.size()); }
     // The emitter in use (defaults when its asset is missing or broken).
-    const ParticleEmitter& settings() const { return *spec_; }
+    const ParticleEmitter& settings() const { return *settings_; }
 
     // Advances the effect by dt seconds (the frame step calls it with game time).
     void simulate(float dt);
@@ -138,12 +138,12 @@ protected:
 
 private:
     // Reads the emitter asset when it is not read yet or the field changed since.
-    void ensureSpec();
+    void ensureSettings();
     float randomIn(Vec2 range);
 
     // Defaults until the emitter is read (one shared object, so making a system allocates none).
     static const std::shared_ptr<const ParticleEmitter>& unread();
-    std::shared_ptr<const ParticleEmitter> spec_ = unread();
+    std::shared_ptr<const ParticleEmitter> settings_ = unread();
     bool loaded_ = false;
     std::string loadedFrom_;
     bool playing_ = false;
