@@ -1,6 +1,7 @@
 #include "platform/core/Assets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -96,7 +97,8 @@ std::vector<std::string> list(const std::string& folder) {
 }
 
 namespace {
-uint64_t g_generation = 1;
+// Read by the preload workers too.
+std::atomic<uint64_t> g_generation{1};
 }
 
 uint64_t generation() { return g_generation; }

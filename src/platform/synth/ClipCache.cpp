@@ -43,8 +43,6 @@ struct Cache {
     // assets whose clips are still to be found.
     std::deque<std::string> urgent, found;
     std::deque<std::vector<std::string>> roots;
-    // The asset lists already walked: a scene loaded again names the same clips.
-    std::set<std::vector<std::string>> walked;
     int busy = 0;
     int onDemand = 0;
     bool heard = true;
@@ -59,8 +57,6 @@ struct Cache {
             urgent.clear();
             found.clear();
             roots.clear();
-            // What was dropped is walked again when asked for.
-            walked.clear();
         }
         work.notify_all();
         if (worker.joinable()) worker.join();
@@ -205,7 +201,6 @@ void preloadClips(std::vector<std::string> assetPaths) {
     Cache& c = cache();
     {
         std::lock_guard lock(c.m);
-        if (!c.walked.insert(assetPaths).second) return;
         c.roots.push_back(std::move(assetPaths));
         startWorker(c);
     }
@@ -251,7 +246,6 @@ void setClipsHeard(bool heard) {
     std::lock_guard lock(c.m);
     c.heard = heard;
     c.entries.clear();
-    c.walked.clear();
 }
 
 void setClipRoot(const std::string& path) {
@@ -260,7 +254,6 @@ void setClipRoot(const std::string& path) {
     std::lock_guard lock(c.m);
     c.root = path;
     c.entries.clear();
-    c.walked.clear();
 }
 
 std::string clipRoot() {
@@ -274,7 +267,6 @@ void clearClipCache() {
     c.stopWorker();
     std::lock_guard lock(c.m);
     c.entries.clear();
-    c.walked.clear();
 }
 
 }  // namespace sw

@@ -53,9 +53,18 @@ TEST_F(Reachable, FollowsTemplatesAndDataButNotSpritesSoundsOrMissingPaths) {
     }
 }
 
-TEST_F(Reachable, AStopSetBeforehandReadsNothing) {
+TEST_F(Reachable, AStopSetBeforehandReadsNothingAndIsNotKeptAsTheAnswer) {
     std::atomic<bool> stop{true};
     EXPECT_TRUE(reachable({"Scenes/Main"}, "Sounds/", &stop).empty());
+    EXPECT_EQ(reachable({"Scenes/Main"}, "Sounds/"), (std::vector<std::string>{"Sounds/click", "Sounds/tap"}));
+}
+
+TEST_F(Reachable, OneWalkServesBothFoldersUntilTheAssetsAreReloaded) {
+    EXPECT_EQ(reachable({"Scenes/Main"}, "Sprites/").size(), 3u);
+    write("Configs/Rows", R"([{"art": "Sprites/UI/row"}])");
+    EXPECT_EQ(reachable({"Scenes/Main"}, "Sounds/"), (std::vector<std::string>{"Sounds/click", "Sounds/tap"}));
+    clearCache();
+    EXPECT_EQ(reachable({"Scenes/Main"}, "Sounds/"), (std::vector<std::string>{"Sounds/click"}));
 }
 
 }  // namespace
