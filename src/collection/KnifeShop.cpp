@@ -24,9 +24,6 @@ void toast(const std::string& text) {
 void play(const ClipRef& clip) {
     if (SoundManager* s = SoundManager::instance.get()) s->PlaySingle(clip, 1.0f);
 }
-void buttonSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlaybtnSfx();
-}
 void setShown(const ObjRef& obj, bool on) {
     if (SceneObject* o = obj.get()) o->setActive(on);
 }
@@ -167,7 +164,7 @@ void KnifeShop::showShop() {
 }
 
 void KnifeShop::OnClickBack() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     setShown(shopUIParent, false);
 }
 
@@ -244,13 +241,13 @@ void KnifeShop::UnlockKnife() {
     if (unlockingRandom) return;
     if (GameManager::Apple() < UnlockPrice) {
         toast(kNotEnoughApples);
-        buttonSound();
+        SoundManager::PlayButtonClick();
         return;
     }
     ShopItem* item = selectedShopItem.get();
     if (!item || item->KnifeUnlock()) {
         toast(kAlreadyUnlocked);
-        buttonSound();
+        SoundManager::PlayButtonClick();
         return;
     }
     const int price = UnlockPrice;
@@ -264,14 +261,14 @@ void KnifeShop::UnlockKnife() {
 void KnifeShop::UnlockRandomKnife() {
     if (GameManager::Apple() < UnlockRandomPrice) {
         toast(kNotEnoughApples);
-        buttonSound();
+        SoundManager::PlayButtonClick();
         return;
     }
     if (unlockingRandom) return;
     bool anyLocked = std::any_of(shopItems.begin(), shopItems.end(), [](const Ref<ShopItem>& t) { return t && !t->KnifeUnlock(); });
     if (!anyLocked) {
         toast(kPageComplete);
-        buttonSound();
+        SoundManager::PlayButtonClick();
         return;
     }
     unlockingRandom = true;

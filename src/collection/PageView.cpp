@@ -58,17 +58,14 @@ void PageView::onStart() {
     // A saved page the scroller does not have was clamped by SetPage; the dots light that page.
     SetPageSelection(_currentPage);
     // The arrows click like every other button; swipes and keys turn the page silently.
-    auto click = [] {
-        if (SoundManager* s = SoundManager::instance.get()) s->PlaybtnSfx();
-    };
     if (SceneObject* next = nextButton.get())
-        if (ui::Button* b = next->getComponent<ui::Button>()) b->onClick.add([self = Ref<PageView>(this), click] {
-            click();
+        if (ui::Button* b = next->getComponent<ui::Button>()) b->onClick.add([self = Ref<PageView>(this)] {
+            SoundManager::PlayButtonClick();
             if (PageView* p = self.get()) p->NextScreen();
         });
     if (SceneObject* prev = prevButton.get())
-        if (ui::Button* b = prev->getComponent<ui::Button>()) b->onClick.add([self = Ref<PageView>(this), click] {
-            click();
+        if (ui::Button* b = prev->getComponent<ui::Button>()) b->onClick.add([self = Ref<PageView>(this)] {
+            SoundManager::PlayButtonClick();
             if (PageView* p = self.get()) p->PreviousScreen();
         });
 }

@@ -26,7 +26,7 @@ void BaseDialog::OnCompleteShow() {
 
 void BaseDialog::OnClickClose() {
     if (GUIManager* gui = GUIManager::Instance()) gui->OnCloseDialog(this);
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
 }
 
 void BaseDialog::OnHideDialog() { tweenPanel(-1.0f, 0.0f, &BaseDialog::OnCompleteHide); }

@@ -57,13 +57,13 @@ SceneObject* BaseScene::popupParent() {
 }
 
 void BaseScene::OnClickShowPowerUp() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     // The power-up screen's own class comes with the progression screens; any dialog base opens it.
     GUIManager::Instance()->ShowDialog<BaseDialog>("GUIs/Dialogs/PowerUp/PowerUpDialog");
 }
 
 void BaseScene::OnClickShowChallenge() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     GUIManager::Instance()->ShowDialog<BaseDialog>("GUIs/Dialogs/Challenge/ChallengeDialog");
 }
 

@@ -93,7 +93,7 @@ void MessageBox::OnCloseMessage() {
 void MessageBox::OnTrulyHide() { gameObject()->setActive(false); }
 
 void MessageBox::PlayButtonSound() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
 }
 
 }  // namespace sw

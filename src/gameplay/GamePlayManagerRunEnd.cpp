@@ -26,9 +26,6 @@ namespace sw {
 GamePlayManager::RunEndCounts GamePlayManager::runEndCounts;
 
 namespace {
-void buttonSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlaybtnSfx();
-}
 void timerSound(bool on) {
     if (SoundManager* s = SoundManager::instance.get()) on ? s->PlayTimerSound() : s->StopTimerSound();
 }
@@ -111,7 +108,7 @@ Routine GamePlayManager::showAdPopup(bool noAds) {
 
 void GamePlayManager::CancleAdsShow() {
     timerSound(false);
-    buttonSound();
+    SoundManager::PlayButtonClick();
     stopRoutine(currentShowingAdsPopup);
     currentShowingAdsPopup = {};
     if (BaseDialog* offer = adsShowView.get()) offer->OnHideDialog();
@@ -121,7 +118,7 @@ void GamePlayManager::CancleAdsShow() {
 void GamePlayManager::OnShowAds() {
     doneWatchingAd = false;
     timerSound(false);
-    buttonSound();
+    SoundManager::PlayButtonClick();
     usedAdContinue = true;
     setShown(circleSpawnPoint, true);
     stopRoutine(currentShowingAdsPopup);
@@ -269,14 +266,14 @@ void GamePlayManager::unsubscribeRewardedVideo() {
 // ---- buttons ------------------------------------------------------------------------------
 
 void GamePlayManager::RestartGame() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (scenes::loading()) return;
     ++runEndCounts.restarts;
     scenes::load("GameScene");
 }
 
 void GamePlayManager::BackToHome() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (SceneObject* helper = world().find("GeneralFunction")) world().destroy(helper);
     scenes::load("Home");
 }
@@ -284,29 +281,29 @@ void GamePlayManager::BackToHome() {
 void GamePlayManager::BackToChallenge() { BackToHome(); }
 
 void GamePlayManager::OpenShop() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (KnifeShop* shop = KnifeShop::intance.get()) shop->showShop();
     else log::warning("No knife shop in the scene");
 }
 
 void GamePlayManager::SettingClick() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (settingsRequested.listeners() == 0) log::warning("No settings panel in the scene");
     settingsRequested.emit();
 }
 
 void GamePlayManager::OnClickShowPowerUp() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<BaseDialog>("GUIs/Dialogs/PowerUp/PowerUpDialog");
 }
 
 void GamePlayManager::OnClickShowChallenge() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<BaseDialog>("GUIs/Dialogs/Challenge/ChallengeDialog");
 }
 
-void GamePlayManager::FBClick() { buttonSound(); }
+void GamePlayManager::FBClick() { SoundManager::PlayButtonClick(); }
 
-void GamePlayManager::ShareClick() { buttonSound(); }
+void GamePlayManager::ShareClick() { SoundManager::PlayButtonClick(); }
 
 }  // namespace sw

@@ -15,12 +15,12 @@ void HomeShowcase::ShowGift() {
 }
 
 void HomeShowcase::ShowSettingDialog() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<SettingDialog>(SettingDialog::kPath);
 }
 
 void HomeShowcase::ShowSettingUI() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     if (SettingUI* panel = SettingUI::intance.get()) panel->showUI();
     else log::warning("HomeShowcase: no SettingUI in the scene");
 }

@@ -25,10 +25,6 @@
 
 namespace sw {
 namespace {
-void buttonSound() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
-}
-
 // Fades the group's opacity to `to` over `time`, linear.
 TweenHandle fade(ui::CanvasGroup* group, float to, float time) {
     Ref<ui::CanvasGroup> g(group);
@@ -92,7 +88,7 @@ std::string MainMenu::FormatTimeLeft(GameManager::TimeSpan left) {
 int MainMenu::GiftCount(int base, int bonusPercent) { return base * bonusPercent / 100 + base; }
 
 void MainMenu::OnGiftClick() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     int base = rnd::range(minGiftApple, maxGiftApple);
     int bonus = PowerUpConfigs::Instance().GetValuePowerUp(PowerUpType::GIFT_APPLE);
     GameManager::setNextGiftTime(GameManager::Now() + std::chrono::minutes(timeForNextGift));
@@ -101,7 +97,7 @@ void MainMenu::OnGiftClick() {
 }
 
 void MainMenu::OnPlayClick() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (GeneralFunction* general = GeneralFunction::intance.get()) {
         general->LoadSceneWithLoadingScreen("GameScene");
         return;
@@ -112,12 +108,12 @@ void MainMenu::OnPlayClick() {
 }
 
 void MainMenu::RateGame() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     CUtils::OpenStore();
 }
 
 void MainMenu::OpenShopUI() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     KnifeShop* shop = KnifeShop::intance.get();
     if (!shop) {
         log::warning("MainMenu: this scene has no knife collection screen");
@@ -132,13 +128,13 @@ void MainMenu::OpenShopUI() {
 }
 
 void MainMenu::OpenChallengeDialog() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (ChallengeDialog* dialog = challengeDialog.get()) dialog->ShowDialog({}, {});
     else log::warning("MainMenu: no challenge list placed in the home screen");
 }
 
 void MainMenu::OpenSettingUI() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<SettingDialog>(SettingDialog::kPath);
 }
 
@@ -148,7 +144,7 @@ void MainMenu::OpenPowerUpDialog() {
 }
 
 void MainMenu::ClearPlayPref() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     GUIManager* gui = GUIManager::Instance();
     if (!gui) return;
     // Every apple, knife, best result and gift goes: the player confirms first.

@@ -37,7 +37,7 @@ void SettingUI::showUI() {
 }
 
 void SettingUI::hideUI() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     if (SceneObject* panel = UIParent.get()) panel->setActive(false);
 }
 

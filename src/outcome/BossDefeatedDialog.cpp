@@ -93,7 +93,7 @@ void BossDefeatedDialog::ShowPower(bool upLevel) {
 
 void BossDefeatedDialog::OnClickOk() {
     if (finished_) return;
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     // Leaving before the bar has reported: the level-up that the award reached (its power-up
     // already improved) is closed now, so the next award cannot improve it a second time.
     PowerUpConfigs& track = PowerUpConfigs::Instance();

@@ -26,9 +26,6 @@ void growIn(const ObjRef& o) {
     obj->setLocalScale({0, 0, 0});
     tween::scale(obj, {1, 1, 1}, 0.15f).setDelay(0.2f);
 }
-void buttonSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlaybtnSfx();
-}
 }  // namespace
 
 std::string GameOverDialogs::ShareText(int score) { return "Can you beat my score? " + std::to_string(score); }
@@ -96,12 +93,12 @@ void GameOverDialogs::OnClickShare() {
 }
 
 void GameOverDialogs::OnShowFacebook() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     CUtils::OpenStore();
 }
 
 void GameOverDialogs::OnShowSetting() {
-    buttonSound();
+    SoundManager::PlayButtonClick();
     if (GUIManager* gui = GUIManager::Instance()) gui->ShowDialog<BaseDialog>("GUIs/Dialogs/Setting/SettingDialog");
 }
 

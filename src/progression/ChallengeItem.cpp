@@ -15,7 +15,7 @@ void ChallengeItem::ParseData(const ChallengeConfig& config) {
 }
 
 void ChallengeItem::OnClickPlayChallenge() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     ChallengeConfigs::Instance().JoinChallenge(id);
 }
 

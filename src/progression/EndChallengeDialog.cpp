@@ -15,12 +15,6 @@ namespace sw {
 
 Signal<> EndChallengeDialog::nextLevelChosen;
 
-namespace {
-void click() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
-}
-}  // namespace
-
 void EndChallengeDialog::ShowDialog(std::any data, std::function<void()> callback) {
     ChallengeConfig* const* cleared = std::any_cast<ChallengeConfig*>(&data);
     BaseDialog::ShowDialog(std::move(data), std::move(callback));
@@ -37,7 +31,7 @@ void EndChallengeDialog::ShowDialog(std::any data, std::function<void()> callbac
 }
 
 void EndChallengeDialog::OnMenu() {
-    click();
+    SoundManager::PlayButtonClick();
     OnHideDialog();
     // The home scene's own copy takes over.
     if (SceneObject* holder = world().find("GeneralFunction")) world().destroy(holder);
@@ -48,7 +42,7 @@ void EndChallengeDialog::OnMenu() {
 }
 
 void EndChallengeDialog::OnNextChallenge() {
-    click();
+    SoundManager::PlayButtonClick();
     if (!config) return;
     OnHideDialog();
     JoinGameHelper::Instance()->JoinChallenge(config->id);

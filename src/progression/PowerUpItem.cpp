@@ -22,7 +22,7 @@ void PowerUpItem::ParseData(int position, const PowerUpConfig& entry) {
 
 void PowerUpItem::ClickPowerup() {
     if (!config.isUnlock) return;
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     GUIManager::Instance()->ShowDialog<PowerUpReview>("GUIs/Dialogs/PowerUp/PowerPreivewDialog", config);
 }
 

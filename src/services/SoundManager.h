@@ -29,6 +29,10 @@ public:
     // Overlapping calls overlap; an empty clip is skipped.
     void PlaySingle(const ClipRef& clip, float vol);
     void PlaybtnSfx();
+    // The button click from the live manager; nothing when the scene has none.
+    static void PlayButtonClick() {
+        if (SoundManager* sound = instance.get()) sound->PlaybtnSfx();
+    }
     // Puts the tick on efxSource and starts it, when sound is on.
     void PlayTimerSound();
     // Stops the tick and takes its clip off, whatever the switch.
