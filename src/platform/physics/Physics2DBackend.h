@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Room.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -149,26 +150,13 @@ struct Backend {
     bool settingsLoaded = false;
     // Sorted; room for the pairs of a crowded target is made once, so ignoring one in a frame
     // allocates nothing.
-    std::vector<std::pair<uint64_t, uint64_t>> ignored = [] {
-        std::vector<std::pair<uint64_t, uint64_t>> v;
-        v.reserve(512);
-        return v;
-    }();
+    std::vector<std::pair<uint64_t, uint64_t>> ignored = withRoom<std::pair<uint64_t, uint64_t>>(512);
     // The step's contacts and those being delivered trade storage each step; both start with room
-    // for a crowded step, so a step never grows them in steady play.
-    static std::vector<ContactRecord> roomForContacts() {
-        std::vector<ContactRecord> v;
-        v.reserve(256);
-        return v;
-    }
-    std::vector<ContactRecord> contacts = roomForContacts();
-    // Kept from step to step: the contacts being delivered and the components of one side.
-    std::vector<ContactRecord> delivering = roomForContacts();
-    std::vector<Ref<Component>> receivers = [] {
-        std::vector<Ref<Component>> v;
-        v.reserve(64);
-        return v;
-    }();
+    // for a crowded step, so a step never grows them in steady play. Kept from step to step too:
+    // the components of one side.
+    std::vector<ContactRecord> contacts = withRoom<ContactRecord>(256);
+    std::vector<ContactRecord> delivering = withRoom<ContactRecord>(256);
+    std::vector<Ref<Component>> receivers = withRoom<Ref<Component>>(64);
     Filter filter;
     Listener listener;
     PhysicsSystem system;

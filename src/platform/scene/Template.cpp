@@ -220,10 +220,10 @@ Template* Template::load(const std::string& path, std::string* error) {
 }
 
 const std::string& Template::file() {
-    if (!fileNamed_ || fileGen_ != assets::generation()) {
+    // Generations count from 1: the first call names it.
+    if (fileGen_ != assets::generation()) {
         file_ = assets::fileFor(path_).string();
         fileGen_ = assets::generation();
-        fileNamed_ = true;
     }
     return file_;
 }

@@ -47,7 +47,6 @@ private:
     const std::string& file();
     std::string file_;
     uint64_t fileGen_ = 0;
-    bool fileNamed_ = false;
 };
 
 // Makes scene objects from nodes; life-cycle steps wait until the caller finishes the tree.

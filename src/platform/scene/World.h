@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Room.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sw {
@@ -113,23 +114,17 @@ private:
     // walk buffers' `pending` each frame, and both start with room for a busy frame's removals,
     // so steady play never grows them.
     static constexpr size_t kRemovalRoom = 256;
-    std::vector<Pending> pendingRemoval_ = roomFor<Pending>(kRemovalRoom);
+    std::vector<Pending> pendingRemoval_ = withRoom<Pending>(kRemovalRoom);
     std::vector<SlotId> pendingComponentRemoval_;
     bool orderDirty_ = false;
     StepList steps_[2];
 
     // Kept buffers for the tree walks, one set per nesting level: a walk's callbacks may start
     // another walk. A deque so that a new level leaves the ones in use where they are.
-    template <class T>
-    static std::vector<T> roomFor(size_t n) {
-        std::vector<T> v;
-        v.reserve(n);
-        return v;
-    }
     struct WalkBuffers {
         std::vector<SceneObject*> tree;
         std::vector<ObjRef> refs;
-        std::vector<Pending> pending = roomFor<Pending>(kRemovalRoom), later = roomFor<Pending>(kRemovalRoom);
+        std::vector<Pending> pending = withRoom<Pending>(kRemovalRoom), later = withRoom<Pending>(kRemovalRoom);
         std::vector<SlotId> slots;
     };
     friend class WalkLease;
