@@ -9,6 +9,7 @@
 #include "gameplay/Circle.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Knife.h"
+#include "gameplay/TurnSearch.h"
 #include "framework/BaseDialog.h"
 #include "framework/GUIManager.h"
 #include "platform/core/Log.h"
@@ -167,7 +168,7 @@ float ThrowBot::angleAt(double t) const {
     if (history_.empty()) return 0;
     if (t <= history_.front().t) return history_.front().angle;
     if (t >= history_.back().t) return history_.back().angle;
-    auto hi = std::lower_bound(history_.begin(), history_.end(), t, [](const Sample& s, double v) { return s.t < v; });
+    auto hi = history_.begin() + std::ptrdiff_t(turns::firstFrom(history_, t));
     auto lo = hi - 1;
     const double f = (t - lo->t) / (hi->t - lo->t);
     return float(lo->angle + (hi->angle - lo->angle) * f);
@@ -193,30 +194,11 @@ void ThrowBot::findPeriod() {
         speedSum_[size_t(j) + 1] = speedSum_[size_t(j)] + std::abs(vel_[size_t(j)]);
     }
     gridValid_ = n;
-    const float* vel = vel_.data();
-    const double total = speedSum_[size_t(n - 1)];
     // The shortest shift under which everything seen repeats, and seen at least once more.
-    for (int p = 8; p <= (n - 21) / 2; ++p) {
-        // The test below sums in order from the shift on; a shift is dropped as soon as its
-        // mismatch alone passes a bound the allowance cannot reach (the turning summed another way,
-        // plus far more than its rounding), so only near matches pay for the whole sum.
-        const double bound = 0.03 * (total - speedSum_[size_t(p)] + 1e-9 * (total + 1)) + 0.002 * (n - 1 - p) + 1e-9;
-        double diff = 0;
-        int j = p;
-        for (; j < n - 1; ++j) {
-            diff += std::abs(vel[j] - vel[j - p]);
-            if ((j & 15) == 0 && diff > bound) break;
-        }
-        if (j < n - 1 || diff > bound) continue;
-        double mag = 0;
-        for (j = p; j < n - 1; ++j) mag += std::abs(vel[j]);
-        if (diff <= 0.03 * mag + 0.002 * (n - 1 - p)) {
-            // Constant turning so far matches every shift: trust a short period only after a
-            // while, when a change of step would have shown.
-            if ((n - 1) * kGrid >= std::max(2 * p * kGrid + 0.25, kTrustAfter)) period_ = p * kGrid;
-            return;
-        }
-    }
+    const int p = turns::shortestRepeat(vel_.data(), speedSum_.data(), n);
+    // Constant turning so far matches every shift: trust a short period only after a while, when
+    // a change of step would have shown.
+    if (p > 0 && (n - 1) * kGrid >= std::max(2 * p * kGrid + 0.25, kTrustAfter)) period_ = p * kGrid;
 }
 
 bool ThrowBot::replay(double from, float ahead, float& angle) const {
