@@ -27,6 +27,9 @@ struct DrawContext {
     std::optional<render::Rect> clip;   // screen space
     float alpha = 1.0f;                 // of the fade groups above
     const MaskShape* shape = nullptr;   // the mask's picture, or none
+    // The object's RectTransform rectangle as the walk worked it out from the top down; none
+    // when it has no RectTransform.
+    const render::Rect* rect = nullptr;
 };
 
 class Graphic : public Component, public IAlpha {
@@ -54,6 +57,8 @@ public:
     // The rectangle it fills in local units: its RectTransform's, or its natural size around
     // the object's origin.
     render::Rect drawRect() const;
+    // The same, taking the walk's rectangle when it has one.
+    render::Rect drawRect(const DrawContext& ctx) const { return ctx.rect ? *ctx.rect : drawRect(); }
     // The colour it draws with: colour x tint, alpha x fade x the groups' alpha.
     Color drawColor(float groupAlpha) const;
     // Whether a point in local units hits it.

@@ -45,7 +45,7 @@ void Image::setNativeSize() {
 void Image::draw(const DrawContext& ctx, render::DrawList& out) const {
     Color c = drawColor(ctx.alpha);
     if (c.a <= 0) return;
-    render::Rect r = drawRect();
+    render::Rect r = drawRect(ctx);
     if (r.w <= 0 || r.h <= 0) return;
     if (type == ImageType::Filled && fillAmount() <= 0) return;
     render::SpriteItem& it = out.addSprite();

@@ -60,7 +60,7 @@ void Label::draw(const DrawContext& ctx, render::DrawList& out) const {
     it.text = text;
     it.space = render::Space::Screen;
     it.transform = ctx.toScreen;
-    it.box = drawRect();
+    it.box = drawRect(ctx);
     it.style = style();
     it.style.color = c;
     // The outline and the shadow fade with the text.

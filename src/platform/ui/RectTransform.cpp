@@ -63,14 +63,10 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
 Vec2 RectTransform::size() const {
     if (const Canvas* c = gameObject() ? gameObject()->withRole<Canvas>(role::kCanvas) : nullptr; c && c->isRootCanvas())
         return c->canvasSize();
-    Vec2 ps = rectSizeOf(gameObject() ? gameObject()->parent() : nullptr);
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return sizeIn(rectSizeOf(gameObject() ? gameObject()->parent() : nullptr));
 }
 
-render::Rect RectTransform::rect() const {
-    Vec2 s = size();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-}
+render::Rect RectTransform::rect() const { return rectOfSize(size()); }
 
 template <class F>
 void RectTransform::changeKeepingChildren(F&& change) {

@@ -53,6 +53,13 @@ public:
     void setSize(Vec2 s);
     // The rectangle in local units: its bottom-left corner is at -pivot * size.
     render::Rect rect() const;
+    // The same two, given the size of the parent's rectangle (zero when the parent has none), for
+    // a walk that works sizes out from the top down. Not for a root canvas, whose size is the
+    // screen's.
+    Vec2 sizeIn(Vec2 parentSize) const {
+        return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    }
+    render::Rect rectOfSize(Vec2 s) const { return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
 
     // Natural size of the object's content (a label's text, an image's sprite at native size);
     // the current size where the object has no such content.

@@ -29,6 +29,8 @@ struct Parts {
     const Selectable* selectable = nullptr;
     const CanvasGroup* group = nullptr;
     const Mask* mask = nullptr;
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
 };
 
 Parts partsOf(const SceneObject& o) {
@@ -42,17 +44,29 @@ Parts partsOf(const SceneObject& o) {
         if ((r & role::kSelectable) && !p.selectable) p.selectable = static_cast<const Selectable*>(c);
         if ((r & role::kCanvasGroup) && !p.group) p.group = static_cast<const CanvasGroup*>(c);
         if ((r & role::kMask) && !p.mask) p.mask = static_cast<const Mask*>(c);
+        if ((r & role::kRectTransform) && !p.rect) p.rect = static_cast<const RectTransform*>(c);
+        if ((r & role::kCanvas) && !p.canvas) p.canvas = static_cast<const Canvas*>(c);
     }
     return p;
 }
+
+// Where the walk stands above an object: what its parent passes down.
+struct Above {
+    Affine toScreen;                     // the parent's local space -> screen, its press punch included
+    std::optional<render::Rect> clip;
+    GroupState group;
+    int shape = -1;
+    Vec2 size;                           // the parent's rectangle (zero without a RectTransform)
+};
 
 struct Walker {
     UiBatch& batch;
     std::vector<MaskShape>& shapes;
     bool cameraOrder;
 
-    void visit(SceneObject* o, const Affine& toScreen, std::optional<render::Rect> clip, GroupState group, int shape) {
-        const Parts parts = partsOf(*o);
+    // Rectangles are worked out from the top down, each from its parent's size, as
+    // RectTransform::size would find them by climbing to the root canvas for every control.
+    void visit(SceneObject* o, const Parts& parts, const Affine& toScreen, Above a, bool walkRoot = false) {
         UiNode n;
         n.obj = o;
         n.graphic = parts.graphic;
@@ -60,34 +74,54 @@ struct Walker {
         if (const Selectable* s = parts.selectable; s && s->enabled() && s->visualScale() != 1.0f)
             n.toScreen = n.toScreen * Affine{s->visualScale(), 0, 0, s->visualScale(), 0, 0};
         if (const CanvasGroup* g = parts.group; g && g->enabled()) {
-            if (g->ignoreParentGroups) group = {};
-            group.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
-            group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
+            if (g->ignoreParentGroups) a.group = {};
+            a.group.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
+            a.group.blocksRaycasts = a.group.blocksRaycasts && g->blocksRaycasts;
         }
-        n.clip = clip;
-        n.alpha = group.alpha;
-        n.blocksRaycasts = group.blocksRaycasts;
+        Vec2 size;
+        if (const RectTransform* r = parts.rect) {
+            size = walkRoot ? r->size() : r->sizeIn(a.size);
+            n.rect = r->rectOfSize(size);
+            n.hasRect = true;
+        }
+        n.clip = a.clip;
+        n.alpha = a.group.alpha;
+        n.blocksRaycasts = a.group.blocksRaycasts;
         n.layer = batch.layer;
         n.order = cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
-        n.shape = shape;
+        n.shape = a.shape;
         if (const Mask* m = parts.mask; m && m->enabled()) {
             n.drawGraphic = m->showMaskGraphic;
-            clip = intersect(clip, screenBounds(n.toScreen, localRectOf(o)));
+            a.clip = intersect(a.clip, screenBounds(n.toScreen, n.rect));
             if (n.graphic && (n.graphic->roleBits() & role::kImage))
                 if (const Image* img = static_cast<const Image*>(n.graphic); img->sprite) {
-                    shape = int(shapes.size());
-                    shapes.push_back({img->sprite.path, n.toScreen, img->drawRect()});
+                    a.shape = int(shapes.size());
+                    shapes.push_back({img->sprite.path, n.toScreen, n.hasRect ? n.rect : img->drawRect()});
                 }
         }
-        Affine childBase = n.toScreen;
+        a.toScreen = n.toScreen;
+        a.size = size;
         batch.nodes.push_back(n);
+        children(o, a);
+    }
+
+    void children(SceneObject* o, const Above& a) {
         for (SceneObject* ch : o->children()) {
             if (!ch->activeSelf() || ch->isBeingRemoved()) continue;
-            if (const Canvas* c = ch->withRole<Canvas>(role::kCanvas); c && c->enabled() && c->overrideSorting) continue;
-            if (const RectTransform* r = rectOf(ch)) r->ensurePlaced();
+            const Parts parts = partsOf(*ch);
+            if (const Canvas* c = parts.canvas; c && c->enabled() && c->overrideSorting) continue;
+            if (parts.rect) parts.rect->ensurePlaced();
             Vec3 lp = ch->localPosition(), ls = ch->localScale();
-            visit(ch, childBase * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), clip, group, shape);
+            visit(ch, parts, a.toScreen * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), a);
         }
+    }
+
+    // A sorting root asks its own size once (the screen's for a root canvas, its parent's share
+    // for a nested one); everything below works from it.
+    void root(SceneObject* o, const Affine& toScreen, GroupState group) {
+        Above a;
+        a.group = group;
+        visit(o, partsOf(*o), toScreen, a, true);
     }
 };
 
@@ -157,7 +191,7 @@ void buildFrame(UiFrame& f) {
         screenMatrixOf(*o, toScreen);
         GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
         Walker w{b, f.shapes, r.c->drawsWithCamera()};
-        w.visit(o, toScreen, std::nullopt, group, -1);
+        w.root(o, toScreen, group);
     }
 }
 

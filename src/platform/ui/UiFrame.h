@@ -25,6 +25,9 @@ struct UiNode {
     bool blocksRaycasts = true;
     bool drawGraphic = true;             // false for a mask that hides its own graphic
     int layer = 0, order = 0;
+    // The object's RectTransform rectangle, local units (hasRect false: it has none).
+    render::Rect rect;
+    bool hasRect = false;
     // The picture of the nearest mask above it that shows a sprite (index into UiFrame::shapes).
     int shape = -1;
 };

@@ -97,7 +97,7 @@ void submit(render::DrawList& out) {
             // Wholly outside its masks: an empty clip would read as no clip at all.
             if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) continue;
             const MaskShape* shape = n.shape >= 0 ? &currentFrame().walk.shapes[size_t(n.shape)] : nullptr;
-            n.graphic->draw({n.toScreen, n.layer, n.order, n.clip, n.alpha, shape}, out);
+            n.graphic->draw({n.toScreen, n.layer, n.order, n.clip, n.alpha, shape, n.hasRect ? &n.rect : nullptr}, out);
         }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiFrame.h"
 
 #include <cmath>
 
@@ -139,6 +140,55 @@ TEST_F(Graphics, APlainImageUnderAMaskWithAPictureTakesThePicturesShape) {
     EXPECT_EQ(o->size, Vec2(40, 160)) << "over the whole mask";
     EXPECT_EQ(o->color, (Color{0.1f, 0.1f, 0.2f, 1}));
     EXPECT_EQ(*o->clip, (render::Rect{340, 560, 40, 80})) << "but only within the overlay's own rectangle (the lower half)";
+}
+
+TEST_F(Graphics, TheWalkWorksRectanglesOutFromTheTopDownAsEachControlWouldAlone) {
+    // A scaled root canvas (360 x 640 units, whatever its own offsets say), stretched and fixed
+    // children, an object without a rectangle in the middle (its children see an empty parent),
+    // a nested canvas that sorts on its own under a stretched parent, and pivots off centre.
+    build(R"({"name": "Canvas", "components": [{"type": "RectTransform", "sizeDelta": [5, 5]}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "uiScaleMode": "ConstantPixelSize", "scaleFactor": 2}], "children": [
+      {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -40]}, {"type": "Image"}],
+       "children": [
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0, 1], "sizeDelta": [10, 30]},
+         {"type": "Image"}]},
+        {"name": "Plain", "children": [
+          {"name": "Dot", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [8, 6]}, {"type": "Image"}]}]},
+        {"name": "Pop", "components": [{"type": "RectTransform", "anchorMin": [0.25, 0], "anchorMax": [0.75, 1], "sizeDelta": [0, 0]},
+         {"type": "Canvas", "overrideSorting": true, "sortingOrder": 5}], "children": [
+          {"name": "Title", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 50]},
+           {"type": "Label", "text": "STAGE 3"}]}]}]}]})");
+    struct Case {
+        const char* path;
+        Vec2 size[2];  // canvas units, before and after the resize
+    };
+    const Case cases[] = {{"Canvas", {{360, 640}, {360, 640}}},
+                          {"Canvas/Back", {{340, 600}, {300, 600}}},
+                          {"Canvas/Back/Bar", {{180, 30}, {160, 30}}},
+                          {"Canvas/Back/Plain/Dot", {{8, 6}, {8, 6}}},
+                          {"Canvas/Back/Pop", {{170, 600}, {150, 600}}},
+                          {"Canvas/Back/Pop/Title", {{170, 50}, {150, 50}}}};
+    for (int round = 0; round < 2; ++round) {
+        frame();
+        const UiFrame f = buildFrame();
+        for (const Case& c : cases) {
+            const UiNode* n = f.find(find(c.path));
+            ASSERT_TRUE(n && n->hasRect) << c.path;
+            EXPECT_EQ(n->rect, get<RectTransform>(c.path)->rect()) << c.path << ", round " << round;
+            EXPECT_EQ(Vec2(n->rect.w, n->rect.h), c.size[round]) << c.path << ", round " << round;
+        }
+        collect();
+        const auto* bar = item<render::SpriteItem>("Bar");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->size, cases[2].size[round]) << "drawn with the walk's rectangle";
+        EXPECT_EQ(bar->transform.apply({1, 0}) - bar->transform.apply({0, 0}), Vec2(2, 0)) << "two screen pixels a unit";
+        const auto* title = item<render::TextItem>("Title");
+        ASSERT_TRUE(title);
+        const float w = cases[5].size[round].x;
+        EXPECT_EQ(title->box, (render::Rect{-w / 2, -50, w, 50}));
+        // The next walk follows a resize of the stretched parent down to every level below it.
+        get<RectTransform>("Canvas/Back")->setSizeDelta({-60, -40});
+    }
 }
 
 TEST_F(Graphics, ALabelsPreferredWidthFollowsItsTextAtOnce) {
