@@ -303,6 +303,7 @@ void World::removeTree(SceneObject* obj) {
         auto& sib = obj->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
         obj->parent_ = nullptr;
+        obj->markWorldStale();
     } else {
         unlinkRoot(obj);
     }
