@@ -52,6 +52,8 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; localChanged(); }
 
+    // The local pose as a matrix, kept until the pose changes.
+    const Affine& localMatrix() const;
     // World transform (z of position is the sum of local z values). The matrix is kept until
     // this object's or an ancestor's local pose or parent changes.
     Affine worldMatrix() const;
