@@ -91,8 +91,10 @@ bool start(const LaunchOptions& opt) {
     setWaitForClips(opt.headless);
     setClipsHeard(!opt.headless);
     if (!opt.headless) {
+        // The card's copy is all a window plays, so the cache keeps no second one.
         setClipRenderedHandler([](const Clip& clip) {
-            if (MixerAudioDevice* mixer = g_converting.load()) mixer->prepare(clip.path, clip.pcm);
+            MixerAudioDevice* mixer = g_converting.load();
+            return mixer && mixer->prepare(clip.path, clip.pcm);
         });
         g_opening = std::async(std::launch::async, openMixer);
     }
@@ -119,6 +121,8 @@ void stopModule() {
     }
     g_converting = nullptr;
     setDevice(nullptr);
+    // Clips whose samples went to this output's copies are rendered afresh for the next one.
+    if (!g_headless) clearClipCache();
 }
 
 // Every clip must render, must not sit at full scale and must be loud enough to hear.

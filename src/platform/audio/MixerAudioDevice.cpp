@@ -149,8 +149,8 @@ uint32_t MixerAudioDevice::start(std::string_view clip, const Pcm& pcm, float vo
     return h;
 }
 
-void MixerAudioDevice::prepare(std::string_view clip, const Pcm& pcm) {
-    if (!impl_->find(clip)) impl_->convert(clip, pcm);
+bool MixerAudioDevice::prepare(std::string_view clip, const Pcm& pcm) {
+    return impl_->find(clip) || impl_->convert(clip, pcm);
 }
 
 int MixerAudioDevice::convertedAtStart() const {

@@ -21,8 +21,8 @@ public:
 
     // Converts a clip to the device format ahead of its first start, from any thread (the clip
     // worker, as each clip is rendered): a start then only looks it up. Again for a clip it has
-    // does nothing.
-    void prepare(std::string_view clip, const Pcm& pcm);
+    // does nothing. False when it cannot be converted.
+    bool prepare(std::string_view clip, const Pcm& pcm);
     // Clips a start had to convert itself, not prepared ahead.
     int convertedAtStart() const;
 

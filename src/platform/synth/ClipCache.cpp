@@ -46,7 +46,7 @@ struct Cache {
     int busy = 0;
     int onDemand = 0;
     bool heard = true;
-    std::function<void(const Clip&)> rendered;
+    std::function<bool(const Clip&)> rendered;
     std::atomic<bool> stopping{false};
     std::thread worker;
 
@@ -107,15 +107,19 @@ Entry* make(Cache& c, std::unique_lock<std::mutex>& lock, const std::string& pat
     Entry* e = it->second.get();
     e->clip.path = *c.names.insert(path).first;
     const std::string root = c.root.empty() ? assets::root().string() : c.root;
-    const std::function<void(const Clip&)> handler = c.rendered;
+    const std::function<bool(const Clip&)> handler = c.rendered;
     const bool measureOnly = !c.heard;
     Clip made;
     made.path = e->clip.path;
     ++c.busy;
     lock.unlock();
     const bool ok = render(root, path, made.pcm, worker ? &c.stopping : nullptr, measureOnly);
-    // Before the clip is ready, so no one plays it before the output has it.
-    if (ok && handler) handler(made);
+    // Before the clip is ready, so no one plays it before the output has it (nor reads the
+    // samples it may let go).
+    if (ok && handler && handler(made)) {
+        made.pcm.measuredFrames = made.pcm.frames();
+        std::vector<int16_t>().swap(made.pcm.samples);
+    }
     Pcm& pcm = made.pcm;
     lock.lock();
     --c.busy;
@@ -207,7 +211,7 @@ void preloadClips(std::vector<std::string> assetPaths) {
     c.work.notify_one();
 }
 
-void setClipRenderedHandler(std::function<void(const Clip&)> handler) {
+void setClipRenderedHandler(std::function<bool(const Clip&)> handler) {
     Cache& c = cache();
     std::lock_guard lock(c.m);
     c.rendered = std::move(handler);

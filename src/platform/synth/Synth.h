@@ -47,9 +47,11 @@ void setClipsHeard(bool heard);
 // assets' first. Returns at once; later calls queue behind earlier ones.
 void preloadClips(std::vector<std::string> assetPaths);
 // Called on the rendering thread just after each clip is rendered (the worker's, or a caller's),
-// outside the cache's lock: a sound output converts it to its own format there. Set while no
-// clip renders (before the first preload, or after stopClipWorker); empty clears it.
-void setClipRenderedHandler(std::function<void(const Clip&)> handler);
+// outside the cache's lock and before anyone can find the clip: a sound output converts it to its
+// own format there. True when the output keeps its own copy: the cache then keeps the clip's
+// length alone (Pcm::measuredFrames), not its samples twice. Set while no clip renders (before
+// the first preload, or after stopClipWorker); empty clears it.
+void setClipRenderedHandler(std::function<bool(const Clip&)> handler);
 // Every clip rendered so far (for a sound output that opens after some were).
 std::vector<const Clip*> renderedClips();
 // True while clips asked for ahead are still being found or rendered.

@@ -191,6 +191,30 @@ TEST(Synth, LoadClipCachesAndReportsTheFile) {
     fs::remove_all(root);
 }
 
+// An output that keeps its own copy of a clip's samples leaves the cache its length alone; one
+// that does not leaves the samples where they are. Either way the output saw them first.
+TEST(Synth, AClipHandedToAnOutputThatKeepsItIsHeldByItsLengthAlone) {
+    fs::path root = fs::temp_directory_path() / ("sw_synth_handover_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Sounds");
+    std::ofstream(root / "Sounds" / "tone.json") << R"({"duration": 0.1, "parts": [{"osc": "sine", "pitch": 440}]})";
+    for (const bool kept : {true, false}) {
+        sw::setClipRoot(root.string());
+        size_t seen = 0;
+        sw::setClipRenderedHandler([&](const sw::Clip& c) {
+            seen = c.pcm.samples.size();
+            return kept;
+        });
+        const sw::Pcm* pcm = sw::loadClip("Sounds/tone");
+        sw::setClipRenderedHandler({});
+        ASSERT_NE(pcm, nullptr) << kept;
+        EXPECT_EQ(seen, 4410u) << kept;
+        EXPECT_EQ(pcm->frames(), 4410) << kept;
+        EXPECT_EQ(pcm->samples.size(), kept ? 0u : 4410u) << kept;
+    }
+    sw::setClipRoot(SPINWOOD_ASSET_DIR);
+    fs::remove_all(root);
+}
+
 // Every authored clip renders, is short, uses the range without pinning and starts and ends quietly.
 TEST(Synth, AuthoredClipsAreClean) {
     sw::setClipRoot(SPINWOOD_ASSET_DIR);
