@@ -44,7 +44,7 @@ Space spaceOf(const DrawItem& item) {
 // next frame, so it must not start small and grow by the frame.
 constexpr size_t kStringRoom = 64;
 
-void makeRoom(std::string& s) {
+inline void makeRoom(std::string& s) {
     s.clear();
     if (s.capacity() < kStringRoom) s.reserve(kStringRoom);
 }
