@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/KeptEffects.h"
 #include "gameplay/Knife.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -27,44 +28,6 @@ namespace {
 constexpr float kRimScale = 1.142857f;
 // A step shorter than this would complete at once and start the next in the same frame.
 constexpr float kShortestStep = 0.02f;
-
-// Effects that finished, kept to be played again: every hit plays two, and building them from
-// their templates was most of what a hit cost. Entries of a scene that is gone drop out.
-struct KeptEffect {
-    const Template* from;
-    Ref<ParticleSystem> lead;  // the system whose end hides the effect
-    ObjRef root;
-};
-std::vector<KeptEffect>& keptEffects() {
-    static std::vector<KeptEffect> kept;
-    return kept;
-}
-
-void playTree(SceneObject* o, bool all) {
-    for (auto& c : o->components())
-        if (c->roleBits() & role::kParticleSystem) {
-            auto* ps = static_cast<ParticleSystem*>(c.get());
-            if (all || ps->playOnAwake) ps->play();
-        }
-    for (SceneObject* ch : o->children()) playTree(ch, all);
-}
-
-// A finished effect of this template, shown again at its start; null when none is free.
-SceneObject* replayKept(const Template* from) {
-    auto& kept = keptEffects();
-    std::erase_if(kept, [](const KeptEffect& e) { return !e.lead || !e.root; });
-    for (KeptEffect& e : kept) {
-        SceneObject* fx = e.root.get();
-        SceneObject* leadObj = e.lead->gameObject();
-        if (e.from != from || leadObj->activeSelf() || fx->isBeingRemoved()) continue;
-        leadObj->setActive(true);
-        // As a new instance would: the systems that play on waking start again.
-        playTree(fx, false);
-        return fx;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void Circle::fields(Fields<Circle>& f) {
@@ -157,6 +120,9 @@ void Circle::onStart() {
     const size_t thrown = size_t(std::max(totalKnife, 0));
     hitedKnife.reserve(thrown);
     gameObject()->reserveChildren(size_t(gameObject()->childCount()) + thrown);
+    // The effects of its hits are built now, so that no hit builds one.
+    effects::buildAhead(hitParticle.tmpl);
+    effects::buildAhead(splashParticle.tmpl);
 }
 
 void Circle::ApplyRotation() {
@@ -217,12 +183,13 @@ void Circle::setPosInCircle(SceneObject* circle, SceneObject* obj, float angle, 
 }
 
 void Circle::playParticle(Vec3 pos, const TemplateRef<>& _particle) {
-    if (SceneObject* fx = replayKept(_particle.tmpl)) {
+    if (SceneObject* fx = effects::replayKept(_particle.tmpl)) {
         fx->setPosition(pos);
         if (auto* ps = fx->getComponentInChildren<ParticleSystem>()) ps->play();
         return;
     }
-    SceneObject* fx = _particle.instantiate();
+    SceneObject* fx = effects::takeAhead(_particle.tmpl);
+    if (!fx) fx = _particle.instantiate();
     if (!fx) return;
     fx->setPosition(pos);
     auto* ps = fx->getComponentInChildren<ParticleSystem>();
@@ -231,7 +198,7 @@ void Circle::playParticle(Vec3 pos, const TemplateRef<>& _particle) {
     // An effect that ends by itself is kept for the next time.
     if (ps->removeWhenFinished && !ps->settings().looping) {
         ps->hideWhenFinished = true;
-        keptEffects().push_back({_particle.tmpl, Ref<ParticleSystem>(ps), fx->ref()});
+        effects::keep(_particle.tmpl, ps, fx);
     }
 }
 

@@ -94,9 +94,13 @@ Cache& cache() {
     return c;
 }
 
+// Counts the times the cache forgot its sprites.
+std::atomic<uint64_t> g_forgotten{0};
+
 // The cache holds the sprites of one asset root; a change of root (tests, --assets) empties it.
 void forgetOtherRoot(Cache& c) {
     if (c.root == assets::root()) return;
+    ++g_forgotten;
     c.root = assets::root();
     c.entries.clear();
     c.shapes.clear();
@@ -459,9 +463,16 @@ std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale) {
 
 void stopSpriteWorkers() { cache().stopWorkers(); }
 
+uint64_t spriteCacheGeneration() {
+    // Both counters only grow, so their sum changes whenever either does; a new root always
+    // bumps the asset generation, before this cache has noticed it.
+    return g_forgotten + assets::generation();
+}
+
 void clearSpriteCache() {
     Cache& c = cache();
     std::lock_guard lock(c.m);
+    ++g_forgotten;
     c.entries.clear();
     c.shapes.clear();
     c.reported.clear();

@@ -64,6 +64,9 @@ const SpriteData* loadSprite(const std::string& path, float scale);
 // its own fields are bad; a bad layer shows only when the sprite is rasterised.
 const SpriteData* spriteShape(const std::string& path);
 
+// Changes whenever pointers from spriteShape may have gone or stand for another file: the cache
+// was emptied (clearSpriteCache) or the asset root changed. SpriteShapeCache keys on it.
+uint64_t spriteCacheGeneration();
 // Drawings made ahead and not yet taken stop the queue past this many bytes (packed pixels).
 constexpr size_t kPrepareBudget = size_t(96) << 20;
 // Queues sprites to be rasterised at `scale` on worker threads, in the order given; those cached

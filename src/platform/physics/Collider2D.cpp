@@ -14,7 +14,7 @@ void Collider2D::onDestroy() { Physics2D::forgetCollider(*this); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (SceneObject* o = gameObject(); o; o = o->parent())
-        if (auto* rb = o->getComponent<Rigidbody2D>(); rb && rb->isLive()) return rb;
+        if (auto* rb = o->withRole<Rigidbody2D>(role::kRigidbody2D); rb && rb->isLive()) return rb;
     return nullptr;
 }
 

@@ -36,6 +36,10 @@ struct BodyState {
     // Pushes queued for the next step (world units × mass / s, and force units).
     b2Vec2 impulse{0, 0};
     b2Vec2 force{0, 0};
+    // The object's world matrix and turn (radians) as this step read them: nothing moves objects
+    // while bodies and colliders are synced, so the colliders on the body read these.
+    Affine world;
+    float angle = 0;
 };
 
 // What a fixture was built from; a change rebuilds it.

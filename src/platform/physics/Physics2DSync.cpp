@@ -30,10 +30,8 @@ struct Pose {
     b2Vec2 p;
     float angle;  // radians
 };
-Pose poseOf(const SceneObject& o) {
-    Vec3 p = o.position();
-    return {{p.x, p.y}, o.rotation() * kDeg2Rad};
-}
+// The world position is the world matrix's translation, so one walk up the parents gives both.
+Pose poseOf(const SceneObject& o, const Affine& world) { return {{world.tx, world.ty}, o.rotation() * kDeg2Rad}; }
 
 float angleDelta(float target, float current) { return std::remainder(target - current, 2 * b2_pi); }
 
@@ -104,7 +102,9 @@ void buildFixture(ColliderState& cs, const detail::ShapeKey& k) {
 
 void syncBody(b2World& w, BodyState& s, float dt) {
     Rigidbody2D& rb = *s.rb;
-    const Pose pose = poseOf(*rb.gameObject());
+    s.world = rb.gameObject()->worldMatrix();
+    const Pose pose = poseOf(*rb.gameObject(), s.world);
+    s.angle = pose.angle;
     const b2Vec2 v = toB2(rb.velocity);
     const float av = rb.angularVelocity * kDeg2Rad;
     if (!s.body) {
@@ -222,7 +222,9 @@ void syncCollider(b2World& w, ColliderState& cs, float dt) {
         cs.carrier = carrier;
     }
     b2Body* host;
-    const SceneObject* hostObj;
+    // The collider's object and its host's, in the world (the carrier's as its body read them).
+    Affine world;
+    Pose hp;
     if (carrier) {
         if (cs.ownBody) {
             w.DestroyBody(cs.ownBody);  // its fixture goes with it
@@ -230,13 +232,14 @@ void syncCollider(b2World& w, ColliderState& cs, float dt) {
             cs.fixture = nullptr;
         }
         host = carrier->body;
-        hostObj = rb->gameObject();
+        world = rb->gameObject() == &o ? carrier->world : o.worldMatrix();
+        hp = {{carrier->world.tx, carrier->world.ty}, carrier->angle};
     } else {
-        const Pose pose = poseOf(o);
-        if (!cs.ownBody) cs.ownBody = makeBody(w, b2_kinematicBody, pose);
-        follow(*cs.ownBody, pose, {0, 0}, 0, dt);
+        world = o.worldMatrix();
+        hp = poseOf(o, world);
+        if (!cs.ownBody) cs.ownBody = makeBody(w, b2_kinematicBody, hp);
+        follow(*cs.ownBody, hp, {0, 0}, 0, dt);
         host = cs.ownBody;
-        hostObj = &o;
     }
 
     detail::ShapeKey k;
@@ -247,8 +250,7 @@ void syncCollider(b2World& w, ColliderState& cs, float dt) {
     k.offset = c.offset;
     k.trigger = c.isTrigger;
     k.host = host;
-    const Pose hp = poseOf(*hostObj);
-    k.rel = Affine::trs(fromB2(hp.p), hp.angle * kRad2Deg, {1, 1}).inverse() * o.worldMatrix();
+    k.rel = Affine::trs(fromB2(hp.p), hp.angle * kRad2Deg, {1, 1}).inverse() * world;
     if (!cs.builtOnce || !sameKey(k, cs.built)) {
         destroyFixture(cs);
         cs.built = k;

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Roles.h"
 
 namespace sw {
 
@@ -53,6 +54,8 @@ public:
 
     bool isKinematic() const { return bodyType == BodyType::Kinematic; }
     bool isDynamic() const { return bodyType == BodyType::Dynamic; }
+
+    uint32_t roles() const override { return role::kRigidbody2D; }
 
 protected:
     void onEnable() override;

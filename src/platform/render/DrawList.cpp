@@ -101,6 +101,25 @@ T& DrawList::next() {
     return it;
 }
 
+// Up to n items: n slots, the drawing order's room, and every kind's spares able to take n items
+// moved aside. The slots hold sprites and n texts wait among the spares, so neither kind is made
+// afresh (with new strings) when it takes a slot. Rects hold no strings: a new one costs nothing.
+void DrawList::keepRoom(size_t n) {
+    items_.reserve(n);
+    while (items_.size() < n) {
+        items_.emplace_back(std::in_place_type<SpriteItem>);
+        reuse(std::get<SpriteItem>(items_.back()));
+    }
+    order_.reserve(n);
+    spareSprites_.reserve(n);
+    spareRects_.reserve(n);
+    spareTexts_.reserve(n);
+    while (spareTexts_.size() < n) {
+        spareTexts_.emplace_back();
+        reuse(spareTexts_.back());
+    }
+}
+
 template SpriteItem& DrawList::next<SpriteItem>();
 template TextItem& DrawList::next<TextItem>();
 template RectItem& DrawList::next<RectItem>();
@@ -151,6 +170,7 @@ void collect(DrawList& out) {
 void collectFrame() { collect(g_last); }
 
 const DrawList& lastFrame() { return g_last; }
+void keepFrameRoom(size_t n) { g_last.keepRoom(n); }
 void setLastFrame(DrawList list) { g_last = std::move(list); }
 
 void setPlacementResolver(PlacementResolver resolver) { g_resolver = std::move(resolver); }

@@ -163,6 +163,9 @@ public:
         if (count_) --count_;
     }
     void clear() { count_ = 0; }
+    // Room for n items whatever their kinds and places: a list of up to n items allocates
+    // nothing, even the first time it gets that long.
+    void keepRoom(size_t n);
     bool empty() const { return count_ == 0; }
     size_t size() const { return count_; }
     // In submission order.
@@ -197,6 +200,8 @@ void collectFrame();
 
 // The list the renderer drew last (the dump reads its text items; tests read it).
 const DrawList& lastFrame();
+// Room in the frame's list for n items (DrawList::keepRoom).
+void keepFrameRoom(size_t n);
 void setLastFrame(DrawList list);
 
 // Where a scene object's sprite or particles draw. Objects under a user-interface canvas are

@@ -81,62 +81,104 @@ const std::shared_ptr<const ParticleEmitter>& ParticleSystem::unread() {
     return defaults;
 }
 
-void ParticleSystem::ensureSettings() {
-    if (loaded_ && loadedFrom_ == emitter) return;
-    loaded_ = true;
-    loadedFrom_ = emitter;
-    // An emitter read well is shared by every system playing it, so an effect made during play
-    // reads and copies nothing (until the assets are reloaded).
-    struct Read {
-        uint64_t generation;
-        std::shared_ptr<const ParticleEmitter> settings;
-    };
-    static std::unordered_map<std::string, Read> readWell;
-    if (auto it = readWell.find(emitter); it != readWell.end()) {
-        if (it->second.generation == assets::generation()) {
-            settings_ = it->second.settings;
-            particles_.reserve(peakParticles(*settings_));
-            return;
-        }
-        readWell.erase(it);
+namespace {
+// An emitter read well is shared by every system playing it, so an effect made during play reads
+// and copies nothing (until the assets are reloaded).
+struct ReadWell {
+    uint64_t generation;
+    std::shared_ptr<const ParticleEmitter> settings;
+};
+std::unordered_map<std::string, ReadWell>& readWell() {
+    static std::unordered_map<std::string, ReadWell> table;
+    return table;
+}
+
+// The shared emitter of this asset, null when it is not read (for the current assets) yet.
+const ParticleEmitter* sharedEmitter(const std::string& emitter, std::shared_ptr<const ParticleEmitter>* out) {
+    auto it = readWell().find(emitter);
+    if (it == readWell().end()) return nullptr;
+    if (it->second.generation != assets::generation()) {
+        readWell().erase(it);
+        return nullptr;
     }
-    auto fresh = std::make_shared<ParticleEmitter>();
-    settings_ = fresh;
-    if (emitter.empty()) {
-        log::warning("ParticleSystem on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
-                     "\": no emitter; it shows nothing");
-        fresh->duration = 0;
-        fresh->bursts.clear();
-        return;
-    }
+    if (out) *out = it->second.settings;
+    return it->second.settings.get();
+}
+
+// Reads an emitter; one that plays is shared from then on. Null, with the line to log in
+// `problem`, when it cannot play.
+std::shared_ptr<const ParticleEmitter> readEmitter(const std::string& emitter, std::string& problem) {
     std::string err;
     const Json* doc = assets::json(emitter, &err);
     ParticleEmitter read;
     if (!doc) {
-        log::error(err + "; the effect shows nothing");
-    } else if (!fromJson(*doc, read, err, emitter)) {
-        log::error(emitter + ": " + err + "; the effect shows nothing");
-    } else {
-        auto problems = read.check();
-        // Only what would break the simulation disables the effect; odd but usable data plays.
-        if (read.lifetime.x <= 0 || emptyRange(read.lifetime) || read.maxParticles <= 0 || read.rate < 0 ||
-            (read.looping && read.duration <= 0)) {
-            log::error(emitter + ": " + problems.front() + "; the effect shows nothing");
-        } else {
-            *fresh = std::move(read);
-            std::stable_sort(fresh->bursts.begin(), fresh->bursts.end(),
-                             [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
-            readWell[emitter] = {assets::generation(), fresh};
-            // Room for the effect at its fullest now, rather than growing while it plays.
-            particles_.reserve(peakParticles(*fresh));
-            return;
-        }
+        problem = err + "; the effect shows nothing";
+        return nullptr;
     }
+    if (!fromJson(*doc, read, err, emitter)) {
+        problem = emitter + ": " + err + "; the effect shows nothing";
+        return nullptr;
+    }
+    auto problems = read.check();
+    // Only what would break the simulation disables the effect; odd but usable data plays.
+    if (read.lifetime.x <= 0 || emptyRange(read.lifetime) || read.maxParticles <= 0 || read.rate < 0 ||
+        (read.looping && read.duration <= 0)) {
+        problem = emitter + ": " + problems.front() + "; the effect shows nothing";
+        return nullptr;
+    }
+    auto fresh = std::make_shared<ParticleEmitter>(std::move(read));
+    std::stable_sort(fresh->bursts.begin(), fresh->bursts.end(),
+                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    readWell()[emitter] = {assets::generation(), fresh};
+    return fresh;
+}
+}  // namespace
+
+bool ParticleSystem::readAhead(const std::string& emitter) {
+    std::string problem;
+    return !emitter.empty() && (sharedEmitter(emitter, nullptr) || readEmitter(emitter, problem));
+}
+
+bool ParticleSystem::takeShared() {
+    if (!sharedEmitter(emitter, &settings_)) return false;
+    loaded_ = true;
+    loadedFrom_ = emitter;
+    // Room for the effect at its fullest now, rather than growing while it plays.
+    particles_.reserve(peakParticles(*settings_));
+    return true;
+}
+
+void ParticleSystem::takeEmitterAhead() {
+    if (!(loaded_ && loadedFrom_ == emitter)) takeShared();
+}
+
+void ParticleSystem::ensureSettings() {
+    if ((loaded_ && loadedFrom_ == emitter) || takeShared()) return;
+    loaded_ = true;
+    loadedFrom_ = emitter;
+    if (emitter.empty()) {
+        log::warning("ParticleSystem on \"" + (gameObject() ? gameObject()->path() : std::string("?")) +
+                     "\": no emitter; it shows nothing");
+        auto none = std::make_shared<ParticleEmitter>();
+        none->duration = 0;
+        none->bursts.clear();
+        settings_ = std::move(none);
+        return;
+    }
+    std::string problem;
+    if (auto read = readEmitter(emitter, problem)) {
+        settings_ = std::move(read);
+        particles_.reserve(peakParticles(*settings_));
+        return;
+    }
+    log::error(problem);
     // Nothing to show: the effect ends on its first step (and removes itself when asked).
-    fresh->rate = 0;
-    fresh->duration = 0;
-    fresh->looping = false;
-    fresh->bursts.clear();
+    auto none = std::make_shared<ParticleEmitter>();
+    none->rate = 0;
+    none->duration = 0;
+    none->looping = false;
+    none->bursts.clear();
+    settings_ = std::move(none);
 }
 
 void ParticleSystem::onCreate() {

@@ -118,6 +118,12 @@ public:
     int particleCount() const { return int(particles_.size()); }
     // The emitter in use (defaults when its asset is missing or broken).
     const ParticleEmitter& settings() const { return *settings_; }
+    // Takes its emitter now when it has been read well already, so that a system built ahead of
+    // play reads and allocates nothing when it plays; otherwise it reads it when it plays.
+    void takeEmitterAhead();
+    // Reads an emitter for the systems that will play it, quietly (a broken one is reported by the
+    // system that plays it); true when it plays.
+    static bool readAhead(const std::string& emitter);
 
     // Advances the effect by dt seconds (the frame step calls it with game time).
     void simulate(float dt);
@@ -139,6 +145,8 @@ protected:
 private:
     // Reads the emitter asset when it is not read yet or the field changed since.
     void ensureSettings();
+    // Takes the shared emitter of its asset; false when it is not read yet.
+    bool takeShared();
     float randomIn(Vec2 range);
 
     // Defaults until the emitter is read (one shared object, so making a system allocates none).

@@ -27,6 +27,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // The first frame waits this long at most for its art in the background, then draws it itself.
 constexpr auto kRevealWait = std::chrono::seconds(3);
+// Room in the frame's draw list from the start: a busy frame of play (a target breaking, effects
+// in flight) has about 150 items, so no frame of play meets a new longest list.
+constexpr size_t kFrameRoom = 256;
 
 struct State {
     bool started = false;
@@ -167,6 +170,7 @@ bool start(bool headless) {
         g.sceneLoaded = scenes::addLoadedListener(sceneLoaded);
     }
     engine::addSystem(&g_drawSystem);
+    keepFrameRoom(kFrameRoom);
     if (!g.sceneSource) g.sceneSource = addDrawSource("scene", 0, submitScene);
     g.started = true;
     return true;

@@ -1,6 +1,5 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/art/VectorArt.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sw {
@@ -15,18 +14,26 @@ void SpriteRenderer::fields(Fields<SpriteRenderer>& f) {
         .add("size", &SpriteRenderer::size);
 }
 
-Vec2 SpriteRenderer::drawSize() const {
-    if (size.x > 0 && size.y > 0) return size;
-    const SpriteData* s = sprite ? spriteShape(sprite.path) : nullptr;
+namespace {
+
+Vec2 naturalSize(const SpriteData* s) {
     if (!s || s->image.empty()) return {0, 0};
     return {float(s->image.width) / s->pixelsPerUnit, float(s->image.height) / s->pixelsPerUnit};
 }
 
-Vec2 SpriteRenderer::pivot() const {
-    const SpriteData* s = sprite ? spriteShape(sprite.path) : nullptr;
-    // Art pivots count from the top left, y down; drawing pivots from the bottom left, y up.
-    return s ? Vec2{s->pivotX, 1.0f - s->pivotY} : Vec2{0.5f, 0.5f};
+// Art pivots count from the top left, y down; drawing pivots from the bottom left, y up.
+Vec2 pivotOf(const SpriteData* s) { return s ? Vec2{s->pivotX, 1.0f - s->pivotY} : Vec2{0.5f, 0.5f}; }
+
+}  // namespace
+
+const SpriteData* SpriteRenderer::shape() const { return sprite ? shape_.get(sprite.path) : nullptr; }
+
+Vec2 SpriteRenderer::drawSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    return naturalSize(shape());
 }
+
+Vec2 SpriteRenderer::pivot() const { return pivotOf(shape()); }
 
 void SpriteRenderer::worldCorners(Vec2 out[4]) const {
     Vec2 sz = drawSize(), pv = pivot();
@@ -40,7 +47,8 @@ void SpriteRenderer::worldCorners(Vec2 out[4]) const {
 
 void SpriteRenderer::submit(render::DrawList& list) const {
     if (!isLive() || !sprite || color.a <= 0) return;
-    Vec2 sz = drawSize();
+    const SpriteData* s = shape();
+    const Vec2 sz = size.x > 0 && size.y > 0 ? size : naturalSize(s);
     if (sz.x <= 0 || sz.y <= 0) return;
     const SceneObject& obj = *gameObject();
     render::Placement place = render::placementOf(obj);
@@ -49,7 +57,7 @@ void SpriteRenderer::submit(render::DrawList& list) const {
     it.space = place.space;
     it.transform = place.toSpace * obj.worldMatrix();
     it.size = sz;
-    it.pivot = pivot();
+    it.pivot = pivotOf(s);
     it.color = color;
     it.flipX = flipX;
     it.flipY = flipY;

@@ -2,12 +2,13 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/Roles.h"
+#include "platform/art/SpriteShapeCache.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Tween.h"
 
 namespace sw {
@@ -41,7 +42,10 @@ public:
     void submit(render::DrawList& list) const;
 
 private:
+    const SpriteData* shape() const;
+
     render::SortingLayerCache layer_;
+    SpriteShapeCache shape_;
 };
 
 }  // namespace sw

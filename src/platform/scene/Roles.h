@@ -19,5 +19,7 @@ constexpr uint32_t kGraphic = 1u << 12;
 constexpr uint32_t kRectTransform = 1u << 13;
 constexpr uint32_t kImage = 1u << 14;  // with kGraphic
 constexpr uint32_t kCanvasScaler = 1u << 15;
+// 2D physics (platform/physics): each collider's step finds its body.
+constexpr uint32_t kRigidbody2D = 1u << 16;
 
 }  // namespace sw::role

@@ -87,7 +87,7 @@ void SceneObject::setParent(SceneObject* p, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    ++poseVersion_;
+    localChanged();
     if (!prototype_ && !building_ && !removing_) w.refreshTree(this);
     if (!activeInHierarchy()) routines::dropInactive();
 }
@@ -117,9 +117,22 @@ std::string SceneObject::path() const {
     return p;
 }
 
+void SceneObject::markWorldStale() {
+    worldStale_ = true;
+    for (SceneObject* ch : children_)
+        if (!ch->worldStale_) ch->markWorldStale();
+}
+
 Affine SceneObject::worldMatrix() const {
-    Affine local = Affine::trs(localPos_.xy(), localRot_, localScale_.xy());
-    return parent_ ? parent_->worldMatrix() * local : local;
+    if (worldStale_) {
+        if (localStale_) {
+            local_ = Affine::trs(localPos_.xy(), localRot_, localScale_.xy());
+            localStale_ = false;
+        }
+        world_ = parent_ ? parent_->worldMatrix() * local_ : local_;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
 Vec3 SceneObject::position() const {

@@ -46,13 +46,14 @@ public:
 
     // Local transform: position (x, y, z), z rotation in degrees, scale.
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; ++poseVersion_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; localChanged(); }
     float localRotation() const { return localRot_; }
-    void setLocalRotation(float deg) { localRot_ = deg; ++poseVersion_; }
+    void setLocalRotation(float deg) { localRot_ = deg; localChanged(); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; ++poseVersion_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; localChanged(); }
 
-    // World transform (z of position is the sum of local z values).
+    // World transform (z of position is the sum of local z values). The matrix is kept until
+    // this object's or an ancestor's local pose or parent changes.
     Affine worldMatrix() const;
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -92,6 +93,14 @@ private:
     friend struct TreeBuilder;
     SceneObject() = default;
     void attachPrepared(Component* c);
+    void localChanged() {
+        ++poseVersion_;
+        localStale_ = true;
+        if (!worldStale_) markWorldStale();
+    }
+    // Marks this world matrix and those below it for recomputing. A stale matrix has only stale
+    // ones below it, so the walk stops at a child already marked.
+    void markWorldStale();
 
     SlotId slot_;
     SceneObject* parent_ = nullptr;
@@ -101,6 +110,12 @@ private:
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint64_t poseVersion_ = 0;
+    // The local and world matrices as last computed; the drawing and physics read them every
+    // frame, and most poses change far less often.
+    mutable Affine local_;
+    mutable Affine world_;
+    mutable bool localStale_ = true;
+    mutable bool worldStale_ = true;
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool prototype_ = false;

@@ -255,6 +255,12 @@ SceneObject* Template::instantiate(Vec3 worldPos, float worldRotZ, SceneObject* 
     return o;
 }
 
+SceneObject* Template::instantiateAside() {
+    SceneObject* o = buildTree(*doc_, nullptr, true, file(), nullptr, true);
+    if (o) o->name += "(Clone)";
+    return o;
+}
+
 bool Template::validate(const std::string& path, std::vector<std::string>& errors) {
     std::string err;
     const Json* doc = assets::json(path, &err);

@@ -32,6 +32,9 @@ public:
     SceneObject* instantiate(SceneObject* parent = nullptr, bool worldStays = false);
     // A clone at a world position and z rotation, optionally under a parent.
     SceneObject* instantiate(Vec3 worldPos, float worldRotZ, SceneObject* parent = nullptr);
+    // A clone built ahead and held aside as a prototype is (nothing finds, walks, draws or steps
+    // it, none of its life-cycle steps runs) until World::bringIn puts it in the scene.
+    SceneObject* instantiateAside();
 
     // Builds the tree to check it, reporting every problem; the tree is removed again.
     static bool validate(const std::string& path, std::vector<std::string>& errors);

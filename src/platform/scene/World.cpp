@@ -225,6 +225,24 @@ void World::finishBuild(SceneObject* root) {
     refreshTree(root);
 }
 
+void World::bringIn(SceneObject* aside) {
+    if (!aside || !aside->prototype_ || aside->parent_ || aside->removing_) return;
+    {
+        WalkLease walk(*this);
+        collect(aside, walk->tree);
+        for (SceneObject* o : walk->tree) {
+            o->prototype_ = false;
+            for (auto& c : o->components_) {
+                c->orderIndex_ = order_.size();
+                c->createdFrame_ = Time::frameCount();
+                order_.push_back(c.get());
+            }
+        }
+    }
+    linkRoot(aside);
+    finishBuild(aside);
+}
+
 void World::unlinkRoot(SceneObject* obj) {
     auto it = std::find(roots_.begin(), roots_.end(), obj);
     if (it != roots_.end()) roots_.erase(it);
@@ -285,6 +303,7 @@ void World::removeTree(SceneObject* obj) {
         auto& sib = obj->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
         obj->parent_ = nullptr;
+        obj->markWorldStale();
     } else {
         unlinkRoot(obj);
     }

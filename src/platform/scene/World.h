@@ -17,6 +17,11 @@ public:
     // A new active root object (or a child of `parent`), in the running scene.
     SceneObject* create(const std::string& name, SceneObject* parent = nullptr);
 
+    // A tree built aside (Template::instantiateAside) joins the running scene as a root, as if it
+    // were made now: its components take their places in creation order and their creation frame
+    // now, then its life-cycle steps run as a new clone's do.
+    void bringIn(SceneObject* aside);
+
     // Removal at the end of the frame (the object keeps working until then), or at once.
     void destroy(SceneObject* obj, float delay = 0);
     void destroyImmediate(SceneObject* obj);

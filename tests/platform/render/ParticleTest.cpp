@@ -117,6 +117,34 @@ TEST_F(Particles, BadOrMissingEmittersLogAndFinishAtOnce) {
     }
 }
 
+// An emitter read ahead (quietly: a broken one is reported by the system that plays it) is taken
+// by a system before it plays, bursts in time order; one not read yet is read when it plays.
+TEST_F(Particles, EmittersReadAheadAreTakenBeforePlay) {
+    log::Capture cap;
+    EXPECT_TRUE(ParticleSystem::readAhead("Particles/Late"));
+    EXPECT_FALSE(ParticleSystem::readAhead("Particles/Broken"));
+    EXPECT_FALSE(ParticleSystem::readAhead("Particles/Missing"));
+    EXPECT_FALSE(ParticleSystem::readAhead(""));
+    EXPECT_FALSE(cap.contains(log::Level::Error, "Particles/")) << "reading ahead logs nothing";
+
+    auto system = [](const char* emitter) {
+        auto* ps = world().create("Fx")->addComponent<ParticleSystem>();
+        ps->emitter = emitter;
+        ps->takeEmitterAhead();
+        return ps;
+    };
+    const ParticleSystem* late = system("Particles/Late");
+    ASSERT_EQ(late->settings().bursts.size(), 2u);
+    EXPECT_FLOAT_EQ(late->settings().bursts[0].time, 0);
+    EXPECT_FLOAT_EQ(late->settings().bursts[1].time, 0.5f);
+    EXPECT_FLOAT_EQ(late->settings().lifetime.x, 2);
+
+    ParticleSystem* stream = system("Particles/Stream");
+    EXPECT_FALSE(stream->settings().looping) << "defaults until it plays";
+    stream->play();
+    EXPECT_TRUE(stream->settings().looping);
+}
+
 TEST_F(Particles, EmitterChecksNameTheProblem) {
     ParticleEmitter e;
     e.lifetime = {1, 0.5f};

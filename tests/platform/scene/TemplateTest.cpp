@@ -60,6 +60,40 @@ TEST_F(Templates, CloneReadsFieldsAndResolvesReferencesInsideTheClone) {
     EXPECT_FLOAT_EQ(a->findChild("Kid")->localRotation(), 45);
 }
 
+// Built ahead of need, a clone waits aside: none of its steps runs and nothing finds it. Brought
+// in, it lives as a clone made at that moment would: created then, a root after those made
+// meanwhile, stepping after the components made meanwhile, started on the next frame.
+TEST_F(Templates, ACloneBuiltAsideLivesOnlyOnceBroughtInAsIfMadeThen) {
+    write("T/Fx", R"({"name": "Fx", "components": [{"type": "Probe", "label": "fx", "buddy": {"ref": "Kid"}}],
+      "children": [{"name": "Kid", "components": [{"type": "Probe", "label": "kid"}]}]})");
+    Template* t = Template::load("T/Fx");
+    ASSERT_NE(t, nullptr);
+    swtest::journal().clear();
+    SceneObject* aside = t->instantiateAside();
+    ASSERT_NE(aside, nullptr);
+    EXPECT_EQ(aside->name, "Fx(Clone)");
+    ASSERT_TRUE(aside->getComponent<Probe>()->buddy);
+    EXPECT_EQ(aside->getComponent<Probe>()->buddy->gameObject()->parent(), aside) << "references resolved inside it";
+    engine::frame(1.0f / 80);
+    EXPECT_TRUE(swtest::journal().empty()) << "no step of a clone aside runs";
+    EXPECT_EQ(world().findObjectOfType<Probe>(true), nullptr);
+    EXPECT_EQ(world().objectCount(), 0u);
+
+    SceneObject* early = world().create("Early");
+    early->addComponent<Probe>()->label = "early";
+    engine::frame(1.0f / 80);
+    swtest::journal().clear();
+    world().bringIn(aside);
+    EXPECT_EQ(swtest::journal(), (std::vector<std::string>{"fx:create", "fx:enable", "kid:create", "kid:enable"}));
+    ASSERT_EQ(world().roots().size(), 2u);
+    EXPECT_EQ(world().roots().back(), aside);
+    EXPECT_EQ(world().findObjectOfType<Probe>()->label, "early") << "found in creation order, as made now";
+    swtest::journal().clear();
+    engine::frame(1.0f / 80);
+    EXPECT_EQ(swtest::journal(), (std::vector<std::string>{"fx:start", "kid:start", "early:update", "fx:update",
+                                                           "kid:update", "early:late", "fx:late", "kid:late"}));
+}
+
 TEST_F(Templates, ProblemsAreAllReportedAndNothingCrashes) {
     struct Case {
         const char* name;

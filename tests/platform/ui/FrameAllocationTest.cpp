@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Template.h"
@@ -68,6 +69,48 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
     render::stop();
     ui::uninstall();
     engine::reset();
+}
+
+// A list given room for n items takes any n, of any kinds in any places and texts of ordinary
+// length, without asking for memory, even the first time it gets that long.
+TEST(FrameAllocations, AListWithRoomTakesThatManyItemsOfAnyKind) {
+    constexpr size_t kRoom = 96;
+    struct Case {
+        const char* name;
+        char (*kindAt)(size_t i, size_t frame);
+    };
+    const Case cases[] = {
+        {"all sprites", [](size_t, size_t) { return 's'; }},
+        {"all texts", [](size_t, size_t) { return 't'; }},
+        {"all rects", [](size_t, size_t) { return 'r'; }},
+        {"kinds taking turns, shifting by the frame", [](size_t i, size_t f) { return "str"[(i + f) % 3]; }},
+        {"texts after sprites, then sprites after texts", [](size_t i, size_t f) {
+             return (i < kRoom / 2) == (f % 2 == 0) ? 's' : 't';
+         }},
+    };
+    const std::string sprite = "Sprites/Knives/knife_amethyst_blade";
+    const std::string text = "Score 0000000000000000 of 0000000000000000";
+    for (const Case& c : cases) {
+        render::DrawList list;
+        list.keepRoom(kRoom);
+        const long long before = swtest::allocations();
+        for (size_t frame = 0; frame < 4; ++frame) {
+            list.clear();
+            for (size_t i = 0; i < kRoom; ++i) switch (c.kindAt(i, frame)) {
+                    case 's': list.addSprite().sprite = sprite; break;
+                    case 't': {
+                        render::TextItem& t = list.addText();
+                        t.text = text;
+                        t.style.font = "Fonts/Main";
+                        break;
+                    }
+                    default: list.addRect(); break;
+                }
+            list.drawOrder();
+        }
+        EXPECT_EQ(swtest::allocations() - before, 0) << c.name;
+        EXPECT_EQ(list.size(), kRoom) << c.name;
+    }
 }
 
 }  // namespace
