@@ -129,7 +129,11 @@ public:
     const char* name() const override { return "render"; }
     // Last: every other system has had its say on the scene.
     int order() const override { return 1000; }
-    void render() override { renderFrame(); }
+    void render() override {
+        renderFrame();
+        // Drawn to the end now: the frame loop then waits for the moment to show it.
+        if (!g.headless && window::visible()) window::finishDrawing();
+    }
     void endFrame() override {
         if (!g.headless && window::visible()) window::present();
     }
