@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -119,6 +120,7 @@ int spriteScaleFor(float outputPerPixel) {
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    idle_.reserve(64);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -195,6 +197,7 @@ Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, co
             st.w = own.image.width;
             st.h = own.image.height;
             st.border = own.border;
+            st.bytes = img.rgba.size();
             ++spriteUploads_;
         } else {
             log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
@@ -229,26 +232,42 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     return slot.tex ? &slot : nullptr;
 }
 
+// The copies of one path sit side by side in the map, coarsest first ("path@1" before "path@2").
+bool Renderer::coarserHeld(SpriteEntry it) const {
+    const std::string_view key = it->first;
+    const std::string_view prefix = key.substr(0, key.rfind('@') + 1);
+    while (it != sprites_.begin()) {
+        --it;
+        if (!std::string_view(it->first).starts_with(prefix)) return false;
+        if (it->second.tex) return true;
+    }
+    return false;
+}
+
 void Renderer::evictFineCopies() {
     if (frame_ < nextFineCopyCheck_) return;
-    nextFineCopyCheck_ = frame_ + std::max<int64_t>(1, fineCopyKeep_ / 10);
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
+    nextFineCopyCheck_ = frame_ + std::max<int64_t>(1, std::min(fineCopyKeep_, fineCopyIdle_) / 10);
+    size_t budget = fineCopyBudget_;
+    if (!budget) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        budget = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+    }
+    // Only a copy a coarser one can stand in for may go.
+    size_t held = 0;
+    idle_.clear();
+    for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
         const SpriteTexture& t = it->second;
-        bool drop = false;
-        if (t.tex && t.scale > 1 && frame_ - t.lastUsed > fineCopyKeep_) {
-            // Only while a coarser copy of the same sprite stays to stand in.
-            const std::string path = it->first.substr(0, it->first.rfind('@'));
-            for (int s = 1; s < t.scale && !drop; ++s) {
-                auto coarse = sprites_.find(path + '@' + std::to_string(s));
-                drop = coarse != sprites_.end() && coarse->second.tex;
-            }
-        }
-        if (drop) {
-            SDL_DestroyTexture(t.tex);
-            it = sprites_.erase(it);
-        } else {
-            ++it;
-        }
+        if (!t.tex || t.scale <= 1) continue;
+        held += t.bytes;
+        if (frame_ - t.lastUsed > std::min(fineCopyKeep_, fineCopyIdle_) && coarserHeld(it)) idle_.push_back(it);
+    }
+    std::sort(idle_.begin(), idle_.end(), [](SpriteEntry a, SpriteEntry b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (SpriteEntry it : idle_) {
+        if (frame_ - it->second.lastUsed <= fineCopyKeep_ && held <= budget) break;
+        held -= std::min(held, it->second.bytes);
+        SDL_DestroyTexture(it->second.tex);
+        sprites_.erase(it);
     }
 }
 
