@@ -229,26 +229,20 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     return slot.tex ? &slot : nullptr;
 }
 
-void Renderer::evictFineCopies() {
-    if (frame_ < nextFineCopyCheck_) return;
-    nextFineCopyCheck_ = frame_ + std::max<int64_t>(1, fineCopyKeep_ / 10);
+void Renderer::evictUnusedSprites() {
+    if (frame_ < nextSpriteCheck_) return;
+    nextSpriteCheck_ = frame_ + std::max<int64_t>(1, spriteKeep_ / 10);
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         const SpriteTexture& t = it->second;
-        bool drop = false;
-        if (t.tex && t.scale > 1 && frame_ - t.lastUsed > fineCopyKeep_) {
-            // Only while a coarser copy of the same sprite stays to stand in.
-            const std::string path = it->first.substr(0, it->first.rfind('@'));
-            for (int s = 1; s < t.scale && !drop; ++s) {
-                auto coarse = sprites_.find(path + '@' + std::to_string(s));
-                drop = coarse != sprites_.end() && coarse->second.tex;
-            }
-        }
-        if (drop) {
-            SDL_DestroyTexture(t.tex);
-            it = sprites_.erase(it);
-        } else {
+        if (!t.tex || frame_ - t.lastUsed <= spriteKeep_) {
             ++it;
+            continue;
         }
+        const std::string path = it->first.substr(0, it->first.rfind('@'));
+        const int scale = t.scale;
+        SDL_DestroyTexture(t.tex);
+        it = sprites_.erase(it);
+        if (!standIn(path)) prepareAgain(path, float(scale));
     }
 }
 
@@ -341,7 +335,8 @@ void Renderer::draw(const DrawList& list, const FrameView& view) {
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     evictText();
-    evictFineCopies();
+    fonts::endFrame();
+    evictUnusedSprites();
 }
 
 void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
