@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/art/VectorArt.h"
-
 namespace sw {
+
+struct SpriteData;
 
 class SpriteShapeCache {
 public:
@@ -17,15 +17,7 @@ public:
     SpriteShapeCache& operator=(const SpriteShapeCache&) { return *this; }
 
     // spriteShape(path), null when the sprite does not load.
-    const SpriteData* get(const std::string& path) const {
-        const uint64_t now = spriteCacheGeneration();
-        if (generation_ != now || path != path_) {
-            path_ = path;
-            shape_ = spriteShape(path);
-            generation_ = now;
-        }
-        return shape_;
-    }
+    const SpriteData* get(const std::string& path) const;
 
 private:
     mutable std::string path_;

@@ -44,27 +44,33 @@ Space spaceOf(const DrawItem& item) {
 // next frame, so it must not start small and grow by the frame.
 constexpr size_t kStringRoom = 64;
 
-void makeRoom(std::string& s) {
+inline void makeRoom(std::string& s) {
     s.clear();
     if (s.capacity() < kStringRoom) s.reserve(kStringRoom);
 }
 
-// Resets a kept item to its defaults; its strings keep their buffers.
+// Resets a kept item to its defaults; its strings keep their buffers. The defaults are copied
+// from one kept item of each kind rather than built afresh for every item of every frame.
 void reuse(SpriteItem& it) {
+    static const SpriteItem fresh{};
     std::string sprite = std::move(it.sprite);
-    it = SpriteItem{};
+    it = fresh;
     makeRoom(sprite);
     it.sprite = std::move(sprite);
 }
 void reuse(TextItem& it) {
+    static const TextItem fresh{};
     std::string text = std::move(it.text), font = std::move(it.style.font);
-    it = TextItem{};
+    it = fresh;
     makeRoom(text);
     makeRoom(font);
     it.text = std::move(text);
     it.style.font = std::move(font);
 }
-void reuse(RectItem& it) { it = RectItem{}; }
+void reuse(RectItem& it) {
+    static const RectItem fresh{};
+    it = fresh;
+}
 
 template <> std::vector<SpriteItem>& DrawList::spares<SpriteItem>() { return spareSprites_; }
 template <> std::vector<TextItem>& DrawList::spares<TextItem>() { return spareTexts_; }

@@ -293,7 +293,7 @@ void ParticleSystem::submit(render::DrawList& list) const {
     const SceneObject& obj = *gameObject();
     render::Placement place = render::placementOf(obj);
     Affine base = place.toSpace * (settings_->worldSpace ? Affine{} : obj.worldMatrix());
-    const SpriteData* sd = settings_->sprite ? spriteShape(settings_->sprite.path) : nullptr;
+    const SpriteData* sd = settings_->sprite ? shape_.get(settings_->sprite.path) : nullptr;
     float aspect = sd && sd->image.width > 0 ? float(sd->image.height) / float(sd->image.width) : 1.0f;
     Vec2 pivot = sd ? Vec2{sd->pivotX, 1.0f - sd->pivotY} : Vec2{0.5f, 0.5f};
     int layer = layer_.index(settings_->sortingLayer) + place.layer;

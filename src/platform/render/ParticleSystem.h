@@ -21,6 +21,7 @@
 
 #include "platform/scene/Roles.h"
 #include "platform/core/Curve.h"
+#include "platform/art/SpriteShapeCache.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/AssetRef.h"
@@ -162,6 +163,7 @@ private:
     std::vector<Particle> particles_;
     std::mt19937 rng_;
     render::SortingLayerCache layer_;
+    SpriteShapeCache shape_;
 };
 
 }  // namespace sw

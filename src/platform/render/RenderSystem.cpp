@@ -52,11 +52,12 @@ State g;
 // branches are skipped whole; components are told apart by their role bits.
 void submitTree(const SceneObject& o, DrawList& list) {
     if (!o.activeSelf() || o.isPrototype()) return;
-    for (auto& c : o.components()) {
-        const uint32_t r = c->roleBits();
-        if (r & role::kSpriteRenderer) static_cast<const SpriteRenderer*>(c.get())->submit(list);
-        else if (r & role::kParticleSystem) static_cast<const ParticleSystem*>(c.get())->submit(list);
-    }
+    if (o.componentRoles() & (role::kSpriteRenderer | role::kParticleSystem))
+        for (auto& c : o.components()) {
+            const uint32_t r = c->roleBits();
+            if (r & role::kSpriteRenderer) static_cast<const SpriteRenderer*>(c.get())->submit(list);
+            else if (r & role::kParticleSystem) static_cast<const ParticleSystem*>(c.get())->submit(list);
+        }
     for (const SceneObject* ch : o.children()) submitTree(*ch, list);
 }
 
@@ -128,7 +129,11 @@ public:
     const char* name() const override { return "render"; }
     // Last: every other system has had its say on the scene.
     int order() const override { return 1000; }
-    void render() override { renderFrame(); }
+    void render() override {
+        renderFrame();
+        // Drawn to the end now: the frame loop then waits for the moment to show it.
+        if (!g.headless && window::visible()) window::finishDrawing();
+    }
     void endFrame() override {
         if (!g.headless && window::visible()) window::present();
     }

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/art/VectorArt.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sw {

@@ -8,6 +8,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/FrameStats.h"
+#include "platform/runtime/PresentSchedule.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Tween.h"
@@ -44,11 +45,21 @@ void waitUntil(Clock::time_point until) {
     while (Clock::now() < until) std::this_thread::yield();
 }
 
-// Behind the schedule by more than this many frames (a stall, a minimised window, a debugger):
-// the schedule starts afresh instead of rushing frames out to catch up.
-constexpr int kStallFrames = 4;
-
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A windowed run's presents: set by `run` while it runs frames in the window.
+PresentSchedule* g_schedule = nullptr;
+Clock::duration g_period{};
+Clock::duration g_waited{};  // this frame's wait for its present
+
+// Between the drawing and the present: the frame's picture is ready, and it goes to the screen
+// at its moment on the schedule.
+void waitForPresent() {
+    const auto now = Clock::now();
+    const auto at = g_schedule->next(now, g_period);
+    if (at > now) waitUntil(at);
+    g_waited = Clock::now() - now;
+}
 }  // namespace
 
 const std::vector<System*>& detail::systems() { return g_systems; }
@@ -86,16 +97,16 @@ void frame(float unscaledDt) {
     w.flushRemovals();
     scenes::processPending();
     each([](System& s) { s.render(); });
+    if (g_schedule) waitForPresent();
     each([](System& s) { s.endFrame(); });
     g_inFrame = false;
 }
 
 int run(const RunOptions& opt) {
     auto last = Clock::now();
-    // Frames are due on a fixed schedule: each one period after the one before, whenever it
-    // actually started, so a frame that starts late is followed by a shorter wait.
-    auto due = last;
     auto lastEnd = Clock::time_point{};
+    PresentSchedule schedule;
+    if (!opt.headless) g_schedule = &schedule;
     detail::resetStats(1000.0 / std::max(1, device::targetFrameRate()), !opt.headless);
     // Scene loads, so that a scene's start (the loading frame and the first one after) is told apart.
     int64_t loads = 0;
@@ -107,27 +118,26 @@ int run(const RunOptions& opt) {
         if (opt.maxSeconds >= 0 && Time::unscaledTime() >= opt.maxSeconds) break;
         const int fps = std::max(1, device::targetFrameRate());
         float dt = 1.0f / fps;
-        if (!opt.headless) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            due += period;
-            if (Clock::now() - due > kStallFrames * period) due = Clock::now();
-            else waitUntil(due);
-            const auto now = Clock::now();
-            if (!opt.fixedFrameTime) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-            last = now;
-        }
         const auto start = Clock::now();
+        if (!opt.headless) {
+            // A frame starts as the one before is shown, so starts are as even as the presents.
+            g_period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (!opt.fixedFrameTime) dt = std::clamp(std::chrono::duration<float>(start - last).count(), 0.0f, 0.1f);
+            last = start;
+        }
+        g_waited = {};
         const int64_t loadsBefore = loads;
         frame(dt);
         const auto end = Clock::now();
         const bool loadedNow = loads != loadsBefore;
-        detail::recordFrame(ms(end - start), opt.headless || frames == 0 ? 0.0 : ms(end - lastEnd), 1000.0 / fps,
-                            loadedNow || loadedLastFrame);
+        detail::recordFrame(ms(end - start - g_waited), opt.headless || frames == 0 ? 0.0 : ms(end - lastEnd),
+                            1000.0 / fps, loadedNow || loadedLastFrame);
         loadedLastFrame = loadedNow;
         lastEnd = end;
         ++frames;
         if (opt.onFrame) opt.onFrame();
     }
+    g_schedule = nullptr;
     scenes::removeLoadedListener(loadListener);
     world().broadcastQuit();
     return device::exitCode();

@@ -2,7 +2,7 @@
 //
 // Frame order: time, input, first-frame steps, fixed steps (accumulated, at most kMaxFixedSteps),
 // per-frame steps, timed sequences, tweens, end-of-frame steps, end-of-frame sequences, deferred
-// removals, pending scene load, drawing.
+// removals, pending scene load, drawing, (in a window) the wait for the frame's present time, present.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -31,7 +31,8 @@ struct RunOptions {
     std::function<void()> onFrame;  // after each frame (bots, dumps)
 };
 // Runs frames until quit or a limit. Headless frames step a virtual clock at the target frame
-// rate; windowed frames measure real time (clamped) and sleep to the target rate.
+// rate; windowed frames measure real time (clamped) and present on a schedule at the target
+// rate (PresentSchedule.h), waiting between their drawing and the present.
 int run(const RunOptions& opt);
 
 // Fixed steps taken so far (tests).

@@ -9,7 +9,7 @@ namespace sw::engine {
 struct FrameStats {
     int64_t frames = 0;
     double budgetMs = 0;       // one frame period at the target rate (the latest one)
-    // The frame's own work (input to present), milliseconds.
+    // The frame's own work (input to present, its wait for the present left out), milliseconds.
     double workP50 = 0, workP99 = 0, workMax = 0;
     int64_t overBudget = 0;    // frames whose work took longer than the budget
     // Frames whose work took longer than kSpikeMs, leaving out each scene's start (the frame that

@@ -15,7 +15,7 @@ public:
     virtual void fixedStep(float /*dt*/) {}
     // After the frame, with the scene settled.
     virtual void render() {}
-    // After render: the windowed loop's pacing and presentation.
+    // After render and, in a window, the wait for the frame's moment on the schedule: presentation.
     virtual void endFrame() {}
     // When the engine stops or resets.
     virtual void shutdown() {}

@@ -123,13 +123,17 @@ void SceneObject::markWorldStale() {
         if (!ch->worldStale_) ch->markWorldStale();
 }
 
+const Affine& SceneObject::localMatrix() const {
+    if (localStale_) {
+        local_ = Affine::trs(localPos_.xy(), localRot_, localScale_.xy());
+        localStale_ = false;
+    }
+    return local_;
+}
+
 Affine SceneObject::worldMatrix() const {
     if (worldStale_) {
-        if (localStale_) {
-            local_ = Affine::trs(localPos_.xy(), localRot_, localScale_.xy());
-            localStale_ = false;
-        }
-        world_ = parent_ ? parent_->worldMatrix() * local_ : local_;
+        world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
         worldStale_ = false;
     }
     return world_;

@@ -52,6 +52,8 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; localChanged(); }
 
+    // The local pose as a matrix, kept until the pose changes.
+    const Affine& localMatrix() const;
     // World transform (z of position is the sum of local z values). The matrix is kept until
     // this object's or an ancestor's local pose or parent changes.
     Affine worldMatrix() const;
@@ -78,6 +80,9 @@ public:
     // The first component (not being removed) with a role bit (Component::roles), as T: no type
     // lookup, for the walks that run every frame. T must be the class that declares the role.
     template <class T> T* withRole(uint32_t role) const;
+    // Every role bit of its components (those being removed included), so that the walks pass
+    // over an object with none of the roles they look for without reading its components.
+    uint32_t componentRoles() const { return componentRoles_; }
     // Adds a component made elsewhere (the template loader); life-cycle as addComponent.
     Component* attach(std::unique_ptr<Component> c, const ComponentType* type);
 
@@ -116,6 +121,7 @@ private:
     mutable Affine world_;
     mutable bool localStale_ = true;
     mutable bool worldStale_ = true;
+    uint32_t componentRoles_ = 0;
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool prototype_ = false;
@@ -148,6 +154,7 @@ T* SceneObject::getComponent() const {
 
 template <class T>
 T* SceneObject::withRole(uint32_t role) const {
+    if (!(componentRoles_ & role)) return nullptr;
     for (auto& c : components_)
         if (!c->dying_ && (c->roles_ & role)) return static_cast<T*>(c.get());
     return nullptr;

@@ -77,6 +77,7 @@ void World::registerComponent(Component* c, SceneObject* owner, const ComponentT
     c->slot_ = {index, comps_[index].gen};
     c->owner_ = owner;
     c->roles_ = c->roles();
+    owner->componentRoles_ |= c->roles_;
     c->alpha_ = dynamic_cast<IAlpha*>(c);
     if (type) c->type_ = type;
     c->createdFrame_ = Time::frameCount();
@@ -338,6 +339,8 @@ void World::flushRemovals() {
             SceneObject* o = c->owner_;
             auto& v = o->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+            o->componentRoles_ = 0;
+            for (auto& p : v) o->componentRoles_ |= p->roles_;
         }
     }
     if (!pendingRemoval_.empty()) {

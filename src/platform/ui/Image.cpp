@@ -30,7 +30,7 @@ void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 Vec2 Image::nativeSize() const {
     const std::string& path = spriteOverride ? spriteOverride.path : sprite.path;
     if (path.empty()) return {};
-    const SpriteData* d = spriteShape(path);
+    const SpriteData* d = shape_.get(path);
     return d ? Vec2{float(d->image.width), float(d->image.height)} : Vec2{};
 }
 

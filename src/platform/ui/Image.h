@@ -1,5 +1,6 @@
 // A picture control: a sprite (or a plain colour) stretched, nine-sliced or partly filled.
 #pragma once
+#include "platform/art/SpriteShapeCache.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -45,6 +46,8 @@ protected:
 
 private:
     float fillAmount_ = 1.0f;  // authored as "fillAmount"
+    // Layout and aspect ask for the native size every frame.
+    SpriteShapeCache shape_;
 };
 
 }  // namespace sw::ui

@@ -111,8 +111,7 @@ struct Walker {
             const Parts parts = partsOf(*ch);
             if (const Canvas* c = parts.canvas; c && c->enabled() && c->overrideSorting) continue;
             if (parts.rect) parts.rect->ensurePlaced();
-            Vec3 lp = ch->localPosition(), ls = ch->localScale();
-            visit(ch, parts, a.toScreen * Affine::trs({lp.x, lp.y}, ch->localRotation(), {ls.x, ls.y}), a);
+            visit(ch, parts, a.toScreen * ch->localMatrix(), a);
         }
     }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,11 @@ constexpr Uint64 kPlacementSaveDelayMs = 500;
 // A window manager may put its frame, not the window, where a new window asks to be: each run
 // would open a title bar lower than the last. The window's first move tells.
 bool g_settling = false;
+
+// GL's finish, when the renderer draws through GL (software GL rasterises only when asked to
+// finish or show): the frame is drawn before it waits for its moment, and the present just shows it.
+using GlFinish = void (*)();
+GlFinish g_glFinish = nullptr;
 
 }  // namespace
 
@@ -199,6 +205,8 @@ bool open(const OpenOptions& opt) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(g_renderer, &info);
+    if (info.name && std::string_view(info.name).starts_with("opengl"))
+        g_glFinish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
     log::info("window " + std::to_string(r.w) + "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + "," +
               std::to_string(r.y) + (start.fullscreen ? " (fullscreen)" : "") + ", renderer " +
               (info.name ? info.name : "?"));
@@ -216,6 +224,7 @@ void close() {
     g_pad = nullptr;
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
     g_renderer = nullptr;
+    g_glFinish = nullptr;
     if (g_window) {
         savePlacementNow();
         SDL_DestroyWindow(g_window);
@@ -314,6 +323,12 @@ void pumpEvents() {
 
 bool visible() {
     return g_window && !(SDL_GetWindowFlags(g_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+void finishDrawing() {
+    if (!g_renderer) return;
+    SDL_RenderFlush(g_renderer);
+    if (g_glFinish) g_glFinish();
 }
 
 void present() {

@@ -39,6 +39,9 @@ Signal<int, int, int, int>& resized();
 void pumpEvents();
 // False while the window is minimised or hidden: nothing to draw for.
 bool visible();
+// Carries out the frame's drawing so far (SDL's queue, and GL's work when it draws through GL),
+// so that the present after it only shows the picture.
+void finishDrawing();
 void present();
 
 void dispatch(const SDL_Event& e);

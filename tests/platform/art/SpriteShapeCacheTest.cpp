@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/art/VectorArt.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 

@@ -4,6 +4,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/Roles.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 
@@ -27,7 +28,39 @@ Routine waitThenCount(float s, int* counter) {
     co_await waitSeconds(s);
     ++*counter;
 }
+
+// Components that say roles of their own, as the drawing and interface classes do.
+struct Masking : Component {
+    uint32_t roles() const override { return role::kMask; }
+};
+struct Picture : Component {
+    uint32_t roles() const override { return role::kGraphic | role::kImage; }
+};
 }  // namespace
+
+// An object's roles are those of its components, so walks may pass over one by its roles alone;
+// a removal takes the roles away once the component is gone.
+TEST_F(SceneModel, AnObjectHasTheRolesOfItsComponents) {
+    SceneObject* o = world().create("a");
+    EXPECT_EQ(o->componentRoles(), 0u);
+    EXPECT_EQ(o->withRole<Masking>(role::kMask), nullptr);
+    o->addComponent<Probe>();
+    auto* mask = o->addComponent<Masking>();
+    auto* picture = o->addComponent<Picture>();
+    EXPECT_EQ(o->componentRoles(), role::kMask | role::kGraphic | role::kImage);
+    EXPECT_EQ(o->withRole<Masking>(role::kMask), mask);
+    EXPECT_EQ(o->withRole<Picture>(role::kImage), picture);
+
+    world().destroy(mask);
+    EXPECT_EQ(o->withRole<Masking>(role::kMask), nullptr) << "being removed";
+    frames(1);
+    EXPECT_EQ(o->componentRoles(), role::kGraphic | role::kImage);
+    EXPECT_EQ(o->withRole<Picture>(role::kGraphic), picture);
+
+    auto* again = o->addComponent<Masking>();
+    EXPECT_EQ(o->componentRoles(), role::kMask | role::kGraphic | role::kImage);
+    EXPECT_EQ(o->withRole<Masking>(role::kMask), again);
+}
 
 TEST_F(SceneModel, LifeCycleRunsInOrderAndNewComponentsStartNextFrame) {
     SceneObject* o = world().create("a");

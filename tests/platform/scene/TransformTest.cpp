@@ -13,10 +13,12 @@ using namespace sw;
 
 namespace {
 
-// The world matrix from the local poses up the chain, computed afresh.
+// The local and world matrices from the local poses up the chain, computed afresh.
+Affine expectedLocal(const SceneObject& o) {
+    return Affine::trs(o.localPosition().xy(), o.localRotation(), o.localScale().xy());
+}
 Affine expectedWorld(const SceneObject& o) {
-    Affine local = Affine::trs(o.localPosition().xy(), o.localRotation(), o.localScale().xy());
-    return o.parent() ? expectedWorld(*o.parent()) * local : local;
+    return o.parent() ? expectedWorld(*o.parent()) * expectedLocal(o) : expectedLocal(o);
 }
 
 // root -> mid -> leaf, with a sibling of mid, and a second root.
@@ -49,16 +51,20 @@ Tree build() {
     return t;
 }
 
-// Reads every object's matrix (which also keeps it) and compares it with the fresh product.
+void expectSame(const Affine& got, const Affine& want, const std::string& what) {
+    EXPECT_EQ(got.a, want.a) << what;
+    EXPECT_EQ(got.b, want.b) << what;
+    EXPECT_EQ(got.c, want.c) << what;
+    EXPECT_EQ(got.d, want.d) << what;
+    EXPECT_EQ(got.tx, want.tx) << what;
+    EXPECT_EQ(got.ty, want.ty) << what;
+}
+
+// Reads every object's matrices (which also keeps them) and compares them with fresh ones.
 void expectAllCurrent(const Tree& t, const std::string& step) {
     for (const SceneObject* o : t.all()) {
-        const Affine got = o->worldMatrix(), want = expectedWorld(*o);
-        EXPECT_EQ(got.a, want.a) << step << ": " << o->name;
-        EXPECT_EQ(got.b, want.b) << step << ": " << o->name;
-        EXPECT_EQ(got.c, want.c) << step << ": " << o->name;
-        EXPECT_EQ(got.d, want.d) << step << ": " << o->name;
-        EXPECT_EQ(got.tx, want.tx) << step << ": " << o->name;
-        EXPECT_EQ(got.ty, want.ty) << step << ": " << o->name;
+        expectSame(o->localMatrix(), expectedLocal(*o), step + ": " + o->name + " (local)");
+        expectSame(o->worldMatrix(), expectedWorld(*o), step + ": " + o->name);
     }
 }
 

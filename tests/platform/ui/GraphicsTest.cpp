@@ -80,12 +80,24 @@ TEST_F(Graphics, ImagesDrawInScreenSpaceWithTheirFill) {
 
 TEST_F(Graphics, SetNativeSizeTakesTheSpritesPixels) {
     build(canvas("Canvas", R"({"name": "Dot", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
-        {"type": "Image", "sprite": "Sprites/UI/Buttons/round_button"}]})"));
+        {"type": "Image", "sprite": "Sprites/UI/Buttons/round_button"}]},
+        {"name": "Wide", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "Sprites/UI/Buttons/button_green"}]})"));
     auto* img = get<Image>("Canvas/Dot");
     Vec2 n = img->nativeSize();
     ASSERT_GT(n.x, 0);
     img->setNativeSize();
     EXPECT_EQ(get<RectTransform>("Canvas/Dot")->size(), n);
+
+    // The size follows the sprite shown: another one, one swapped in over it, the swap undone.
+    const Vec2 g = get<Image>("Canvas/Wide")->nativeSize();
+    ASSERT_GT(g.x, 0);
+    ASSERT_FALSE(g == n);
+    img->setSprite("Sprites/UI/Buttons/button_green");
+    EXPECT_EQ(img->nativeSize(), g) << "another sprite";
+    img->spriteOverride.path = "Sprites/UI/Buttons/round_button";
+    EXPECT_EQ(img->nativeSize(), n) << "a sprite swapped in";
+    img->spriteOverride = {};
+    EXPECT_EQ(img->nativeSize(), g) << "the swap undone";
     img->sprite = {};
     EXPECT_EQ(img->nativeSize(), Vec2(0, 0));
     img->setNativeSize();
