@@ -1,7 +1,9 @@
 // Window start: process start to the first frame on the screen (SDL_RenderPresent, seen through
 // a preloaded probe), with the sound card missing (the machine's own audio, which fails without
 // a card), with SDL's dummy audio driver and with that driver taking a second to open, against
-// `spinwood --version` in the same run.
+// `spinwood --version` in the same run, and a bare SDL program's first present (window, renderer,
+// one clear) with SDL's pick of renderer and with its software one, which tell apart what the
+// graphics stack costs and what the game adds.
 // Needs a display (run under xvfb-run); SPINWOOD_BIN picks another binary to compare.
 #include <benchmark/benchmark.h>
 
@@ -28,7 +30,8 @@ std::string binary() {
 }
 
 // Seconds from spawn to the probe's byte (or to exit when `waitExit`); negative on failure.
-double startOnce(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, bool waitExit) {
+double startOnce(const std::string& bin, const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                 bool waitExit) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     std::vector<std::string> env;
@@ -39,9 +42,9 @@ double startOnce(const std::vector<std::string>& args, const std::vector<std::st
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string bin = binary();
+    std::string path = bin;
     std::vector<std::string> copy = args;
-    argv.push_back(bin.data());
+    argv.push_back(path.data());
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t io;
@@ -51,7 +54,7 @@ double startOnce(const std::vector<std::string>& args, const std::vector<std::st
     posix_spawn_file_actions_addclose(&io, fds[0]);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int err = posix_spawn(&pid, bin.c_str(), &io, nullptr, argv.data(), envp.data());
+    const int err = posix_spawn(&pid, path.c_str(), &io, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&io);
     close(fds[1]);
     double seconds = -1;
@@ -75,7 +78,7 @@ double startOnce(const std::vector<std::string>& args, const std::vector<std::st
 }
 
 void timeStarts(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& env,
-                bool waitExit) {
+                bool waitExit, const std::string& bin = binary()) {
     if (!waitExit && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -84,7 +87,7 @@ void timeStarts(benchmark::State& state, const std::vector<std::string>& args, c
     std::vector<std::string> full = args;
     if (!waitExit) full.insert(full.end(), {"--data-dir", data});
     for (auto _ : state) {
-        const double s = startOnce(full, env, waitExit);
+        const double s = startOnce(bin, full, env, waitExit);
         if (s < 0) {
             state.SkipWithError("the binary failed or showed nothing");
             return;
@@ -108,6 +111,19 @@ void BM_WindowFirstPresentSlowAudio(benchmark::State& state) {
     timeStarts(state, {}, {"SDL_AUDIODRIVER=dummy", "SPINWOOD_SLOW_AUDIO_MS=1000"}, false);
 }
 BENCHMARK(BM_WindowFirstPresentSlowAudio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_BareSdlFirstPresent(benchmark::State& state) { timeStarts(state, {}, {}, false, BARE_BIN); }
+BENCHMARK(BM_BareSdlFirstPresent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_BareSdlFirstPresentSoftware(benchmark::State& state) {
+    timeStarts(state, {}, {"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"}, false, BARE_BIN);
+}
+BENCHMARK(BM_BareSdlFirstPresentSoftware)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_WindowFirstPresentSoftware(benchmark::State& state) {
+    timeStarts(state, {}, {"SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"}, false);
+}
+BENCHMARK(BM_WindowFirstPresentSoftware)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -119,6 +120,7 @@ int spriteScaleFor(float outputPerPixel) {
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    idle_.reserve(64);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -195,6 +197,7 @@ Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, co
             st.w = own.image.width;
             st.h = own.image.height;
             st.border = own.border;
+            st.bytes = img.rgba.size();
             ++spriteUploads_;
         } else {
             log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
@@ -229,9 +232,22 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     return slot.tex ? &slot : nullptr;
 }
 
+// The copies of one path sit side by side in the map, coarsest first ("path@1" before "path@2").
+bool Renderer::coarserHeld(SpriteEntry it) const {
+    const std::string_view key = it->first;
+    const std::string_view prefix = key.substr(0, key.rfind('@') + 1);
+    while (it != sprites_.begin()) {
+        --it;
+        if (!std::string_view(it->first).starts_with(prefix)) return false;
+        if (it->second.tex) return true;
+    }
+    return false;
+}
+
 void Renderer::evictUnusedSprites() {
     if (frame_ < nextSpriteCheck_) return;
-    nextSpriteCheck_ = frame_ + std::max<int64_t>(1, spriteKeep_ / 10);
+    nextSpriteCheck_ = frame_ + std::max<int64_t>(1, std::min(spriteKeep_, fineCopyIdle_) / 10);
+    // Any copy unused for the keep goes; the last one of a sprite is drawn again ahead.
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         const SpriteTexture& t = it->second;
         if (!t.tex || frame_ - t.lastUsed <= spriteKeep_) {
@@ -243,6 +259,29 @@ void Renderer::evictUnusedSprites() {
         SDL_DestroyTexture(t.tex);
         it = sprites_.erase(it);
         if (!standIn(path)) prepareAgain(path, float(scale));
+    }
+    // Sooner while the fine copies held take more than the output's pixels: idle ones a coarser
+    // copy can stand in for, the longest unused first.
+    size_t budget = fineCopyBudget_;
+    if (!budget) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        budget = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+    }
+    size_t held = 0;
+    idle_.clear();
+    for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
+        const SpriteTexture& t = it->second;
+        if (!t.tex || t.scale <= 1) continue;
+        held += t.bytes;
+        if (frame_ - t.lastUsed > fineCopyIdle_ && coarserHeld(it)) idle_.push_back(it);
+    }
+    std::sort(idle_.begin(), idle_.end(), [](SpriteEntry a, SpriteEntry b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (SpriteEntry it : idle_) {
+        if (held <= budget) break;
+        held -= std::min(held, it->second.bytes);
+        SDL_DestroyTexture(it->second.tex);
+        sprites_.erase(it);
     }
 }
 

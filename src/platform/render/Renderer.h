@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/art/VectorArt.h"
 #include "platform/core/Math.h"
@@ -34,6 +35,10 @@ constexpr int kMaxSpriteScale = 4;
 // one is drawn afresh behind the frames; the last copy of a sprite is drawn again ahead at once,
 // so it waits packed (about a sixth of its size) and showing it again rasterises nothing.
 constexpr int64_t kSpriteKeepFrames = 240;
+// While the fine copies held take more than the window's own pixels, one not drawn for
+// this many frames (a second at 80 fps) goes sooner, the longest unused first, when a coarser
+// copy stands in: what a boss intro magnified is let go once it is over.
+constexpr int64_t kFineCopyIdleFrames = 80;
 
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
 // the smallest whole scale that covers it (a tenth of slack), 1..kMaxSpriteScale.
@@ -68,6 +73,13 @@ public:
         spriteKeep_ = frames;
         nextSpriteCheck_ = 0;
     }
+    // The bytes of fine copies held past which idle ones go early, and how long unused makes one
+    // idle (the output's pixels and kFineCopyIdleFrames unless a test says).
+    void setFineCopyBudget(size_t bytes, int64_t idleFrames) {
+        fineCopyBudget_ = bytes;
+        fineCopyIdle_ = idleFrames;
+        nextSpriteCheck_ = 0;
+    }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
 
@@ -79,6 +91,7 @@ private:
         int w = 0, h = 0;                     // the sprite's own pixels (at scale 1)
         std::optional<SliceBorder> border;    // in the sprite's own pixels
         int64_t lastUsed = 0;                 // the frame that last drew with it
+        size_t bytes = 0;                     // of the texture's pixels
     };
     struct TextTexture {
         SDL_Texture* tex = nullptr;
@@ -99,6 +112,8 @@ private:
     void drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color c, bool snap);
     void evictText();
     void evictUnusedSprites();
+    using SpriteEntry = std::map<std::string, SpriteTexture>::iterator;
+    bool coarserHeld(SpriteEntry it) const;
 
     SDL_Renderer* sdl_;
     bool software_ = false;  // SDL's software renderer (headless): see Batch in the .cpp
@@ -109,6 +124,9 @@ private:
     int64_t frame_ = 0;
     int64_t spriteKeep_ = kSpriteKeepFrames;
     int64_t nextSpriteCheck_ = 0;
+    size_t fineCopyBudget_ = 0;  // 0: the output's pixels
+    int64_t fineCopyIdle_ = kFineCopyIdleFrames;
+    std::vector<SpriteEntry> idle_;  // kept: the fine copies that may go, at each check
 };
 
 }  // namespace sw::render

@@ -45,6 +45,7 @@ void Button::onCreate() {
     }
     for (const std::string& k : keys)
         if (!input::keyFromName(k)) log::error("Button \"" + where + "\": unknown key \"" + k + "\"");
+    keyCodes();
 }
 
 void Button::click() {
@@ -64,13 +65,23 @@ void Button::onPointerClick(const PointerEventData&) {
     if (!fireOnPress) click();
 }
 
+const std::vector<input::Key>& Button::keyCodes() {
+    if (keys != keyNames_) {
+        keyNames_ = keys;
+        keyCodes_.clear();
+        for (const std::string& name : keys)
+            if (auto k = input::keyFromName(name)) keyCodes_.push_back(*k);
+    }
+    return keyCodes_;
+}
+
 void Button::onUpdate() {
     Selectable::onUpdate();
     // Enter, Space or PadA of this frame may already have pressed the focused control.
     bool taken = focusTookKeyPress();
-    for (const std::string& name : keys)
-        if (auto k = input::keyFromName(name); k && input::keyDown(*k)) {
-            if (taken && (*k == input::Key::Enter || *k == input::Key::Space || *k == input::Key::PadA)) continue;
+    for (input::Key k : keyCodes())
+        if (input::keyDown(k)) {
+            if (taken && (k == input::Key::Enter || k == input::Key::Space || k == input::Key::PadA)) continue;
             if (isInteractable() && gameObject() && reachable(*gameObject())) click();
             break;
         }

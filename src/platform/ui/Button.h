@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Keys.h"
 #include "platform/ui/Actions.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
@@ -40,6 +41,10 @@ private:
         actions::Call call;
     };
     std::vector<Bound> bound_;
+    // The keys as codes, read again whenever `keys` differs from the names they were read from.
+    const std::vector<input::Key>& keyCodes();
+    std::vector<std::string> keyNames_;
+    std::vector<input::Key> keyCodes_;
 };
 
 }  // namespace sw::ui

@@ -17,7 +17,7 @@ bool Selectable::isPressed() const { return down_ && inside_ && isInteractable()
 
 Graphic* Selectable::lookGraphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
-    return gameObject() ? gameObject()->getComponent<Graphic>() : nullptr;
+    return gameObject() ? gameObject()->withRole<Graphic>(role::kGraphic) : nullptr;
 }
 
 void Selectable::onPointerDown(const PointerEventData&) {

@@ -268,6 +268,36 @@ TEST_F(Frame, ASpriteUnusedForAWhileIsLetGoAndWaitsPackedToComeBack) {
     EXPECT_EQ(r->spritesDrawnInFrame(), rasterised);
 }
 
+// Past the budget of fine copies an idle one goes well before the keep runs out; within it, it stays.
+TEST_F(Frame, FineCopiesPastTheBudgetGoOnceIdle) {
+    put("Sprites/T/plain", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
+        {"type": "rect", "box": [0, 0, 100, 100], "fill": "#0000ff"}]})");
+    struct Case {
+        const char* name;
+        size_t budget;
+        bool kept;
+    };
+    for (const Case& c : {Case{"over the budget", 1, false}, Case{"within the budget", size_t(1) << 30, true}}) {
+        SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
+        frame();
+        render::Renderer* r = render::activeRenderer();
+        r->setFineCopyBudget(c.budget, 4);
+        const size_t coarse = r->spriteTextures();
+        blue->gameObject()->setLocalScale({3, 3, 1});
+        frame();
+        ASSERT_TRUE(workersDone()) << c.name;
+        frame();
+        ASSERT_EQ(r->spriteTextures(), coarse + 1) << c.name << ": the fine copy taken";
+        blue->gameObject()->setLocalScale({1, 1, 1});
+        for (int i = 0; i < 4; ++i) frame();
+        EXPECT_EQ(r->spriteTextures(), coarse + 1) << c.name << ": kept while recently drawn";
+        for (int i = 0; i < 4; ++i) frame();
+        EXPECT_EQ(r->spriteTextures(), c.kept ? coarse + 1 : coarse) << c.name;
+        world().destroyImmediate(blue->gameObject());
+        r->clearTextures();
+    }
+}
+
 TEST(SpriteScale, CoversTheMagnificationInWholeSteps) {
     const std::pair<float, int> cases[] = {{0.3f, 1}, {1.0f, 1}, {1.1f, 1}, {1.2f, 2}, {2.0f, 2}, {2.5f, 3}, {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;

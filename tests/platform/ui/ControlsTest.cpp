@@ -177,6 +177,15 @@ TEST_F(Controls, AuthoredBindingsKeysAndPressFiring) {
     input::injectKey(input::Key::Space, false);
     frame();
     EXPECT_EQ(counter->clicks, 4) << "uncovered again";
+
+    // Keys changed in code after the button was made count from the next frame.
+    get<Button>("Canvas/Fire")->keys = {"Backspace"};
+    for (input::Key k : {input::Key::Space, input::Key::Backspace}) {
+        input::injectKey(k, true);
+        input::injectKey(k, false);
+        frame();
+    }
+    EXPECT_EQ(counter->clicks, 5) << "Backspace clicks, Space no longer";
 }
 
 TEST_F(Controls, TogglesFlipAndTheirListenersCanAllBeRemoved) {
