@@ -57,8 +57,10 @@ ui::Button* continueButton() {
 UnlockKnifeDialog* unlockDialogShown() {
     GUIManager* gui = GUIManager::Instance();
     if (!gui) return nullptr;
+    // Most are hidden: whether one shows is asked before its type.
     for (const auto& [path, dialog] : gui->dictTempDialog)
-        if (auto* d = dynamic_cast<UnlockKnifeDialog*>(dialog.get()); d && d->gameObject()->activeInHierarchy()) return d;
+        if (BaseDialog* b = dialog.get(); b && b->gameObject()->activeInHierarchy())
+            if (auto* d = dynamic_cast<UnlockKnifeDialog*>(b)) return d;
     return nullptr;
 }
 
@@ -125,8 +127,11 @@ bool ThrowBot::knifeInFlight() const {
     GamePlayManager* gpm = GamePlayManager::instance.get();
     SceneObject* hand = gpm ? gpm->KnifeSpawnPoint.get() : nullptr;
     if (!hand) return false;
-    for (SceneObject* c : hand->children())
-        if (Knife* k = c->getComponent<Knife>(); k && c->activeSelf() && k->isFire && !k->isHitted) return true;
+    // The hand holds a stage's knives, hidden until their turn: only the shown ones are looked up.
+    for (SceneObject* c : hand->children()) {
+        if (!c->activeSelf()) continue;
+        if (Knife* k = c->getComponent<Knife>(); k && k->isFire && !k->isHitted) return true;
+    }
     return false;
 }
 

@@ -40,6 +40,8 @@ struct BodyState {
     // while bodies and colliders are synced, so the colliders on the body read these.
     Affine world;
     float angle = 0;
+    // From the world into the body's frame (its position and turn, no scale), for its colliders.
+    Affine toBody;
 };
 
 // What a fixture was built from; a change rebuilds it.

@@ -33,6 +33,9 @@ struct Pose {
 // The world position is the world matrix's translation, so one walk up the parents gives both.
 Pose poseOf(const SceneObject& o, const Affine& world) { return {{world.tx, world.ty}, o.rotation() * kDeg2Rad}; }
 
+// From the world into the frame of a body at this pose.
+Affine toFrame(const Pose& at) { return Affine::trs(fromB2(at.p), at.angle * kRad2Deg, {1, 1}).inverse(); }
+
 float angleDelta(float target, float current) { return std::remainder(target - current, 2 * b2_pi); }
 
 b2BodyType bodyTypeOf(BodyType t) {
@@ -105,6 +108,7 @@ void syncBody(b2World& w, BodyState& s, float dt) {
     s.world = rb.gameObject()->worldMatrix();
     const Pose pose = poseOf(*rb.gameObject(), s.world);
     s.angle = pose.angle;
+    s.toBody = toFrame(pose);
     const b2Vec2 v = toB2(rb.velocity);
     const float av = rb.angularVelocity * kDeg2Rad;
     if (!s.body) {
@@ -222,9 +226,9 @@ void syncCollider(b2World& w, ColliderState& cs, float dt) {
         cs.carrier = carrier;
     }
     b2Body* host;
-    // The collider's object and its host's, in the world (the carrier's as its body read them).
-    Affine world;
-    Pose hp;
+    // The collider's object in the world and the way into its host's frame (the carrier's as its
+    // body read them).
+    Affine world, toHost;
     if (carrier) {
         if (cs.ownBody) {
             w.DestroyBody(cs.ownBody);  // its fixture goes with it
@@ -233,13 +237,14 @@ void syncCollider(b2World& w, ColliderState& cs, float dt) {
         }
         host = carrier->body;
         world = rb->gameObject() == &o ? carrier->world : o.worldMatrix();
-        hp = {{carrier->world.tx, carrier->world.ty}, carrier->angle};
+        toHost = carrier->toBody;
     } else {
         world = o.worldMatrix();
-        hp = poseOf(o, world);
+        const Pose hp = poseOf(o, world);
         if (!cs.ownBody) cs.ownBody = makeBody(w, b2_kinematicBody, hp);
         follow(*cs.ownBody, hp, {0, 0}, 0, dt);
         host = cs.ownBody;
+        toHost = toFrame(hp);
     }
 
     detail::ShapeKey k;
@@ -250,7 +255,7 @@ void syncCollider(b2World& w, ColliderState& cs, float dt) {
     k.offset = c.offset;
     k.trigger = c.isTrigger;
     k.host = host;
-    k.rel = Affine::trs(fromB2(hp.p), hp.angle * kRad2Deg, {1, 1}).inverse() * world;
+    k.rel = toHost * world;
     if (!cs.builtOnce || !sameKey(k, cs.built)) {
         destroyFixture(cs);
         cs.built = k;
