@@ -4,6 +4,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -44,10 +46,31 @@ std::filesystem::path installedRoot() {
 
 std::filesystem::path fileFor(const std::string& assetPath) { return s().root / (assetPath + ".json"); }
 
+namespace {
+// Answers of exists() until the cache is cleared: every clone of a template asks again for each
+// asset it names, and a look at the disk costs a system call. The asset finder thread asks too.
+struct Seen {
+    std::mutex lock;
+    std::unordered_map<std::string, bool> files;
+};
+Seen& seen() {
+    static Seen s;
+    return s;
+}
+}  // namespace
+
 bool exists(const std::string& assetPath) {
     if (assetPath.empty() || assetPath.find("..") != std::string::npos) return false;
+    Seen& known = seen();
+    {
+        std::lock_guard<std::mutex> hold(known.lock);
+        if (auto it = known.files.find(assetPath); it != known.files.end()) return it->second;
+    }
     std::error_code ec;
-    return std::filesystem::is_regular_file(fileFor(assetPath), ec);
+    const bool there = std::filesystem::is_regular_file(fileFor(assetPath), ec);
+    std::lock_guard<std::mutex> hold(known.lock);
+    known.files[assetPath] = there;
+    return there;
 }
 
 const nlohmann::json* json(const std::string& assetPath, std::string* error) {
@@ -109,6 +132,8 @@ void clearCache() {
     ++g_generation;
     s().cache.clear();
     s().failures.clear();
+    std::lock_guard<std::mutex> hold(seen().lock);
+    seen().files.clear();
 }
 
 }  // namespace sw::assets

@@ -16,6 +16,7 @@ std::filesystem::path installedRoot();
 const std::filesystem::path& root();
 // "GUIs/MessageBox" -> <root>/GUIs/MessageBox.json
 std::filesystem::path fileFor(const std::string& assetPath);
+// Whether the asset's file is there; answers are kept until clearCache.
 bool exists(const std::string& assetPath);
 // Parsed document, cached for the process; nullptr (and an error line naming the file) when missing
 // or malformed. `error` receives the message without logging when given.
