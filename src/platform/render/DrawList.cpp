@@ -5,6 +5,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <type_traits>
 
 #include "platform/core/Log.h"
 #include "platform/render/DisplaySettings.h"
@@ -51,12 +52,11 @@ inline void makeRoom(std::string& s) {
 
 // Resets a kept item to its defaults; its strings keep their buffers. The defaults are copied
 // from one kept item of each kind rather than built afresh for every item of every frame.
+static_assert(std::is_trivially_copyable_v<SpriteLook>, "a sprite's look is reset by a plain copy");
 void reuse(SpriteItem& it) {
-    static const SpriteItem fresh{};
-    std::string sprite = std::move(it.sprite);
-    it = fresh;
-    makeRoom(sprite);
-    it.sprite = std::move(sprite);
+    static const SpriteLook fresh{};
+    static_cast<SpriteLook&>(it) = fresh;
+    makeRoom(it.sprite);
 }
 void reuse(TextItem& it) {
     static const TextItem fresh{};

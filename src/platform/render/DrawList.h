@@ -73,9 +73,9 @@ enum class Blend : uint8_t {
     Additive,  // adds light (sparks, glows)
 };
 
-struct SpriteItem {
-    // Art path ("Sprites/Items/apple"); empty draws a plain rectangle of `color`.
-    std::string sprite;
+// Every field of a sprite item but its art path: plain values, so a kept item is reset to its
+// defaults by one copy while its path keeps its buffer.
+struct SpriteLook {
     Space space = Space::World;
     Affine transform;               // local -> space
     Vec2 size{1, 1};                // local units; the sprite is stretched to it
@@ -92,6 +92,11 @@ struct SpriteItem {
     bool sliced = false;
     float borderScale = 1.0f;
     ObjRef owner;                   // the scene object it stands for (dump, picking); may be none
+};
+
+struct SpriteItem : SpriteLook {
+    // Art path ("Sprites/Items/apple"); empty draws a plain rectangle of `color`.
+    std::string sprite;
 };
 
 enum class HAlign : uint8_t { Left, Center, Right };
