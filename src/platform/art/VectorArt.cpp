@@ -420,6 +420,15 @@ void prepareSprites(const std::vector<std::string>& paths, float scale, bool urg
     c.work.notify_all();
 }
 
+void prepareAgain(const std::string& path, float scale) {
+    {
+        Cache& c = cache();
+        std::lock_guard lock(c.m);
+        c.taken.erase(scale == 1.0f ? path : keyFor(path, scale));
+    }
+    prepareSprites({path}, scale);
+}
+
 bool spriteReady(const std::string& path, float scale) {
     Cache& c = cache();
     std::lock_guard lock(c.m);

@@ -73,6 +73,9 @@ constexpr size_t kPrepareBudget = size_t(96) << 20;
 // or queued already are skipped. Urgent ones go to the front of the queue, past the budget.
 // Returns at once. A drawing made ahead keeps its pixels packed until it is taken or loaded.
 void prepareSprites(const std::vector<std::string>& paths, float scale, bool urgent = false);
+// A sprite taken (takeSprite) and since let go by its taker is queued to be drawn ahead again at
+// `scale`, at the back of the queue, so it waits packed until it is taken again.
+void prepareAgain(const std::string& path, float scale);
 // Whether the sprite at `scale` is rasterised and loads (false while it is being drawn); never waits.
 bool spriteReady(const std::string& path, float scale);
 // Bytes held by drawings made ahead and not yet taken (packed pixels), which the budget bounds.

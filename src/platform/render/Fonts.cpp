@@ -40,24 +40,35 @@ std::map<std::string, std::string>& files() {
     return f;
 }
 
-// Open fonts; closed when drawing stops or, at the latest, when the process ends.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int64_t lastUsed = 0;  // the drawn frame that last asked for it
+};
+
+// Open fonts; closed when unused for a while, when drawing stops or, at the latest, when the
+// process ends.
 struct OpenFonts {
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::pair<std::string, int>, OpenFont> fonts;
     ~OpenFonts() {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts) TTF_CloseFont(f.font);
         if (TTF_WasInit()) TTF_Quit();
     }
 };
 OpenFonts g_fonts;
 auto& g_open = g_fonts.fonts;
 std::set<std::string> g_failed;
+int64_t g_frame = 0;
+int64_t g_nextTrim = 0;
 
 }  // namespace
 
 TTF_Font* get(const std::string& name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const std::string key = name.empty() ? "regular" : name;
-    if (auto it = g_open.find({key, pixelSize}); it != g_open.end()) return it->second;
+    if (auto it = g_open.find({key, pixelSize}); it != g_open.end()) {
+        it->second.lastUsed = g_frame;
+        return it->second.font;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log::error(std::string("SDL_ttf: ") + TTF_GetError());
         return nullptr;
@@ -78,13 +89,26 @@ TTF_Font* get(const std::string& name, int pixelSize) {
         f = TTF_OpenFont(kDefaultRegular, pixelSize);
         if (!f) return nullptr;
     }
-    g_open[{key, pixelSize}] = f;
+    g_open[{key, pixelSize}] = OpenFont{f, g_frame};
     return f;
 }
 
 void closeAll() {
-    for (auto& [k, f] : g_open) TTF_CloseFont(f);
+    for (auto& [k, f] : g_open) TTF_CloseFont(f.font);
     g_open.clear();
 }
+
+void endFrame() {
+    ++g_frame;
+    if (g_frame < g_nextTrim) return;
+    g_nextTrim = g_frame + kFontKeepFrames / 8;
+    std::erase_if(g_open, [](auto& e) {
+        if (g_frame - e.second.lastUsed <= kFontKeepFrames) return false;
+        TTF_CloseFont(e.second.font);
+        return true;
+    });
+}
+
+size_t openCount() { return g_open.size(); }
 
 }  // namespace sw::render::fonts

@@ -244,27 +244,41 @@ bool Renderer::coarserHeld(SpriteEntry it) const {
     return false;
 }
 
-void Renderer::evictFineCopies() {
-    if (frame_ < nextFineCopyCheck_) return;
-    nextFineCopyCheck_ = frame_ + std::max<int64_t>(1, std::min(fineCopyKeep_, fineCopyIdle_) / 10);
+void Renderer::evictUnusedSprites() {
+    if (frame_ < nextSpriteCheck_) return;
+    nextSpriteCheck_ = frame_ + std::max<int64_t>(1, std::min(spriteKeep_, fineCopyIdle_) / 10);
+    // Any copy unused for the keep goes; the last one of a sprite is drawn again ahead.
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const SpriteTexture& t = it->second;
+        if (!t.tex || frame_ - t.lastUsed <= spriteKeep_) {
+            ++it;
+            continue;
+        }
+        const std::string path = it->first.substr(0, it->first.rfind('@'));
+        const int scale = t.scale;
+        SDL_DestroyTexture(t.tex);
+        it = sprites_.erase(it);
+        if (!standIn(path)) prepareAgain(path, float(scale));
+    }
+    // Sooner while the fine copies held take more than the output's pixels: idle ones a coarser
+    // copy can stand in for, the longest unused first.
     size_t budget = fineCopyBudget_;
     if (!budget) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdl_, &w, &h);
         budget = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
     }
-    // Only a copy a coarser one can stand in for may go.
     size_t held = 0;
     idle_.clear();
     for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
         const SpriteTexture& t = it->second;
         if (!t.tex || t.scale <= 1) continue;
         held += t.bytes;
-        if (frame_ - t.lastUsed > std::min(fineCopyKeep_, fineCopyIdle_) && coarserHeld(it)) idle_.push_back(it);
+        if (frame_ - t.lastUsed > fineCopyIdle_ && coarserHeld(it)) idle_.push_back(it);
     }
     std::sort(idle_.begin(), idle_.end(), [](SpriteEntry a, SpriteEntry b) { return a->second.lastUsed < b->second.lastUsed; });
     for (SpriteEntry it : idle_) {
-        if (frame_ - it->second.lastUsed <= fineCopyKeep_ && held <= budget) break;
+        if (held <= budget) break;
         held -= std::min(held, it->second.bytes);
         SDL_DestroyTexture(it->second.tex);
         sprites_.erase(it);
@@ -360,7 +374,8 @@ void Renderer::draw(const DrawList& list, const FrameView& view) {
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     evictText();
-    evictFineCopies();
+    fonts::endFrame();
+    evictUnusedSprites();
 }
 
 void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {

@@ -30,13 +30,14 @@ struct FrameView {
 // shown magnified (a camera closer than 100 design pixels per unit, a high-DPI window).
 constexpr int kMaxSpriteScale = 4;
 
-// A copy of a sprite at a finer scale than another copy held, not drawn for this many frames, is
-// dropped (effects that grow for a moment, a boss intro): the coarser copy stands in if it is
-// needed again while the fine one is drawn afresh behind the frames.
-constexpr int64_t kFineCopyKeepFrames = 800;
+// A sprite's copy not drawn for this many frames is dropped (effects that grow for a moment, a
+// boss intro over, a screen closed). Another copy held stands in if it is needed again while this
+// one is drawn afresh behind the frames; the last copy of a sprite is drawn again ahead at once,
+// so it waits packed (about a sixth of its size) and showing it again rasterises nothing.
+constexpr int64_t kSpriteKeepFrames = 240;
 // While the fine copies held take more than the window's own pixels, one not drawn for
-// this many frames (a second at 80 fps) goes sooner, the longest unused first: what a boss intro
-// magnified is let go once it is over rather than held ten seconds into the fight.
+// this many frames (a second at 80 fps) goes sooner, the longest unused first, when a coarser
+// copy stands in: what a boss intro magnified is let go once it is over.
 constexpr int64_t kFineCopyIdleFrames = 80;
 
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
@@ -67,17 +68,17 @@ public:
     size_t cachedTextLines() const { return text_.size(); }
     // Sprite textures held (every path and scale).
     size_t spriteTextures() const;
-    // How long an unused finer copy is kept (frames drawn; kFineCopyKeepFrames unless a test says).
-    void setFineCopyKeepFrames(int64_t frames) {
-        fineCopyKeep_ = frames;
-        nextFineCopyCheck_ = 0;
+    // How long an unused copy is kept (frames drawn; kSpriteKeepFrames unless a test says).
+    void setSpriteKeepFrames(int64_t frames) {
+        spriteKeep_ = frames;
+        nextSpriteCheck_ = 0;
     }
     // The bytes of fine copies held past which idle ones go early, and how long unused makes one
     // idle (the output's pixels and kFineCopyIdleFrames unless a test says).
     void setFineCopyBudget(size_t bytes, int64_t idleFrames) {
         fineCopyBudget_ = bytes;
         fineCopyIdle_ = idleFrames;
-        nextFineCopyCheck_ = 0;
+        nextSpriteCheck_ = 0;
     }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
@@ -110,7 +111,7 @@ private:
     void drawRect(const RectItem& it, const Affine& m);
     void drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color c, bool snap);
     void evictText();
-    void evictFineCopies();
+    void evictUnusedSprites();
     using SpriteEntry = std::map<std::string, SpriteTexture>::iterator;
     bool coarserHeld(SpriteEntry it) const;
 
@@ -121,8 +122,8 @@ private:
     int spriteUploads_ = 0;
     int spritesDrawnInFrame_ = 0;
     int64_t frame_ = 0;
-    int64_t fineCopyKeep_ = kFineCopyKeepFrames;
-    int64_t nextFineCopyCheck_ = 0;
+    int64_t spriteKeep_ = kSpriteKeepFrames;
+    int64_t nextSpriteCheck_ = 0;
     size_t fineCopyBudget_ = 0;  // 0: the output's pixels
     int64_t fineCopyIdle_ = kFineCopyIdleFrames;
     std::vector<SpriteEntry> idle_;  // kept: the fine copies that may go, at each check

@@ -22,6 +22,15 @@ struct Frame : swtest::RenderFixture {
         s->sortingOrder = order;
         return s;
     }
+    // A blue square of 100 pixels at 100 pixels per unit, drawn once, its copies kept 8 frames.
+    SpriteRenderer* plainBlueShown() {
+        put("Sprites/T/plain", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
+            {"type": "rect", "box": [0, 0, 100, 100], "fill": "#0000ff"}]})");
+        SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
+        frame();
+        render::activeRenderer()->setSpriteKeepFrames(8);
+        return blue;
+    }
     // A screen-space item added by a draw source for one test.
     int source = 0;
     void screenItems(std::function<void(render::DrawList&)> fn) { source = render::addDrawSource("test", 100, std::move(fn)); }
@@ -211,13 +220,9 @@ TEST_F(Frame, SpritesDrawnAheadReachTheFrameWithoutItRasterising) {
 // A finer copy drawn for a moment of magnification is let go once unused for a while, as long
 // as a coarser copy stays: shown magnified again, the coarse one stands in, nothing rasterises.
 TEST_F(Frame, AFineCopyUnusedForAWhileIsDroppedAndTheCoarseOneStandsIn) {
-    // 100 pixels per unit: one copy as it stands, a finer one when shown three times larger.
-    put("Sprites/T/plain", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
-        {"type": "rect", "box": [0, 0, 100, 100], "fill": "#0000ff"}]})");
-    SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
-    frame();
+    // One copy as it stands, a finer one when shown three times larger.
+    SpriteRenderer* blue = plainBlueShown();
     render::Renderer* r = render::activeRenderer();
-    r->setFineCopyKeepFrames(8);
     const size_t coarse = r->spriteTextures();
     const int rasterised = r->spritesDrawnInFrame();
     auto magnified = [&](bool on) { blue->gameObject()->setLocalScale(on ? Vec3{3, 3, 1} : Vec3{1, 1, 1}); };
@@ -237,6 +242,29 @@ TEST_F(Frame, AFineCopyUnusedForAWhileIsDroppedAndTheCoarseOneStandsIn) {
     ASSERT_TRUE(workersDone());
     frame();
     EXPECT_EQ(r->spriteTextures(), coarse + 1) << "drawn afresh behind the frames";
+    EXPECT_EQ(r->spritesDrawnInFrame(), rasterised);
+}
+
+// A sprite not drawn for a while is let go altogether; its drawing is made again ahead and waits
+// packed, so shown again it is taken without the frame rasterising it.
+TEST_F(Frame, ASpriteUnusedForAWhileIsLetGoAndWaitsPackedToComeBack) {
+    SpriteRenderer* blue = plainBlueShown();
+    render::Renderer* r = render::activeRenderer();
+    const size_t shown = r->spriteTextures();
+    const int rasterised = r->spritesDrawnInFrame();
+    blue->gameObject()->setActive(false);
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_EQ(r->spriteTextures(), shown) << "kept while recently drawn";
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(r->spriteTextures(), shown - 1) << "let go";
+    ASSERT_TRUE(workersDone());
+    bool ahead = false;
+    for (int s = 1; s <= render::kMaxSpriteScale; ++s) ahead = ahead || spriteReady("Sprites/T/plain", float(s));
+    EXPECT_TRUE(ahead) << "drawn again ahead";
+    blue->gameObject()->setActive(true);
+    Image img = frame();
+    EXPECT_TRUE(near(px(img, 360, 640), 0, 0, 255));
+    EXPECT_EQ(r->spriteTextures(), shown);
     EXPECT_EQ(r->spritesDrawnInFrame(), rasterised);
 }
 

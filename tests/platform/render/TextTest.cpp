@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Fonts.h"
 
 using namespace sw;
 using namespace sw::render;
@@ -65,6 +66,24 @@ TEST(TextMeasure, AnUnknownFontFallsBackToTheRegularOne) {
     log::Capture cap;
     EXPECT_FLOAT_EQ(measureText("Apple", at(40, "no such font")).x, measureText("Apple", at(40)).x);
     EXPECT_TRUE(cap.contains("no such font"));
+}
+
+// A size asked for every frame stays open; one left alone is closed after the keep, and opens
+// again, measuring the same, when asked for later.
+TEST(TextMeasure, FontsUnusedForAWhileAreClosedAndOpenAgain) {
+    fonts::closeAll();
+    const float before = measureText("Apple", at(37)).x;
+    measureText("Apple", at(53));
+    ASSERT_EQ(fonts::openCount(), 2u);
+    for (int64_t i = 0; i < 2 * fonts::kFontKeepFrames; ++i) {
+        measureText("Apple", at(37));
+        fonts::endFrame();
+    }
+    EXPECT_EQ(fonts::openCount(), 1u);
+    EXPECT_FLOAT_EQ(measureText("Apple", at(37)).x, before);
+    measureText("Apple", at(53));
+    EXPECT_EQ(fonts::openCount(), 2u);
+    fonts::closeAll();
 }
 
 }  // namespace
