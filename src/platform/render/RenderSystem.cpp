@@ -235,6 +235,8 @@ bool makeOffscreenRenderer() {
         return false;
     }
     g.renderer = std::make_unique<Renderer>(g.software);
+    // A seeded run's screenshot is the same picture every time, whatever the workers had ready.
+    g.renderer->setExactSprites(true);
     return true;
 }
 }  // namespace

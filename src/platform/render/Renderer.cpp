@@ -160,7 +160,7 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
         return nullptr;
     }
     std::unique_ptr<SpriteData> data = takeSprite(path, float(scale));
-    if (!data) {
+    if (!data && !exact_) {
         // Another copy (on the screen, or drawn ahead at another scale) stands in while this one
         // is drawn behind the frames.
         SpriteTexture* other = standIn(path);
@@ -174,7 +174,10 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
             slot.waiting = true;
             return other;
         }
-        // Nothing to show: the frame waits rather than leave the sprite out.
+    }
+    if (!data) {
+        // Nothing may stand in: the frame draws the copy itself (or awaits the worker drawing it)
+        // rather than leave the sprite out.
         loadSprite(path, float(scale));
         data = takeSprite(path, float(scale));
         ++spritesDrawnInFrame_;

@@ -84,6 +84,11 @@ public:
     }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
+    // Draws every sprite from a copy at exactly the scale it asks for: taken when drawn ahead,
+    // else awaited or rasterised in the frame, never another scale standing in. The headless
+    // capture needs it, so its picture never depends on how far the workers have got; the
+    // window leaves it off and keeps its rasterising behind the frames.
+    void setExactSprites(bool on) { exact_ = on; }
 
 private:
     // The letterbox bars and the canvas colour.
@@ -122,6 +127,7 @@ private:
 
     SDL_Renderer* sdl_;
     bool software_ = false;  // SDL's software renderer (headless): see Batch in the .cpp
+    bool exact_ = false;
     std::map<std::string, SpriteTexture> sprites_;
     std::map<std::string, TextTexture> text_;
     int spriteUploads_ = 0;

@@ -22,11 +22,20 @@ struct Frame : swtest::RenderFixture {
         s->sortingOrder = order;
         return s;
     }
+    // The headless renderer, made now and set to take sprite copies as the window does: those
+    // drawn ahead when they are ready, another scale standing in meanwhile.
+    render::Renderer* takingCopiesAsTheWindow() {
+        Image none;
+        EXPECT_TRUE(render::captureFrame(none));
+        render::activeRenderer()->setExactSprites(false);
+        return render::activeRenderer();
+    }
     // A blue square of 100 pixels at 100 pixels per unit, drawn once, its copies kept 8 frames.
     SpriteRenderer* plainBlueShown() {
         put("Sprites/T/plain", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
             {"type": "rect", "box": [0, 0, 100, 100], "fill": "#0000ff"}]})");
         SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
+        takingCopiesAsTheWindow();
         frame();
         render::activeRenderer()->setSpriteKeepFrames(8);
         return blue;
@@ -193,6 +202,7 @@ bool workersDone() {
 }
 
 TEST_F(Frame, SpritesDrawnAheadReachTheFrameWithoutItRasterising) {
+    takingCopiesAsTheWindow();
     for (int s = 1; s <= render::kMaxSpriteScale; ++s) prepareSprites({"Sprites/T/blue"}, float(s));
     prepareSprites({"Sprites/T/green"}, 1.0f);  // at a scale the frame does not draw it at
     ASSERT_TRUE(workersDone());
@@ -277,6 +287,7 @@ TEST_F(Frame, FineCopiesPastTheBudgetGoOnceIdle) {
         size_t budget;
         bool kept;
     };
+    takingCopiesAsTheWindow();
     for (const Case& c : {Case{"over the budget", 1, false}, Case{"within the budget", size_t(1) << 30, true}}) {
         SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
         frame();
@@ -295,6 +306,45 @@ TEST_F(Frame, FineCopiesPastTheBudgetGoOnceIdle) {
         EXPECT_EQ(r->spriteTextures(), c.kept ? coarse + 1 : coarse) << c.name;
         world().destroyImmediate(blue->gameObject());
         r->clearTextures();
+    }
+}
+
+// A headless capture draws every sprite from a copy at the scale it asks for, so its picture is
+// the same whichever copies the workers had ready (a seeded run's screenshot repeats exactly).
+TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
+    // Thin stripes: a copy drawn at another scale and stretched to this one blurs or aliases them.
+    std::string layers = R"({"type": "rect", "box": [0, 0, 40, 40], "fill": "#ffffff"})";
+    for (int x = 1; x < 40; x += 4)
+        layers += R"(, {"type": "rect", "box": [)" + std::to_string(x) + R"(, 0, 1, 40], "fill": "#000000"})";
+    put("Sprites/T/stripes", R"({"size": [40, 40], "pixelsPerUnit": 200, "layers": [)" + layers + "]}");
+    // One shown at about its own resolution, one three times larger: two scales in one frame.
+    sprite("Plain", "Sprites/T/stripes", {-1, 0, 0});
+    sprite("Magnified", "Sprites/T/stripes", {1, 0, 0})->gameObject()->setLocalScale({3, 3, 1});
+    struct Case {
+        const char* name;
+        std::vector<int> ahead;  // the scales drawn ahead before the capture
+    };
+    const Case cases[] = {{"every copy drawn ahead", {1, 2, 3, 4}},
+                          {"nothing drawn ahead", {}},
+                          {"only the coarse copy drawn ahead", {1}},
+                          {"only the fine copies drawn ahead", {2, 3, 4}}};
+    Image first;
+    for (const Case& c : cases) {
+        if (render::Renderer* r = render::activeRenderer()) r->clearTextures();
+        clearSpriteCache();
+        for (int s : c.ahead) prepareSprites({"Sprites/T/stripes"}, float(s));
+        ASSERT_TRUE(workersDone()) << c.name;
+        Image img = frame();
+        ASSERT_TRUE(workersDone()) << c.name;
+        if (first.empty()) {
+            first = img;
+            EXPECT_EQ(render::activeRenderer()->spriteTextures(), 2u) << "drawn at two scales";
+            continue;
+        }
+        ASSERT_EQ(img.rgba.size(), first.rgba.size()) << c.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < img.rgba.size(); ++i) differing += img.rgba[i] != first.rgba[i];
+        EXPECT_EQ(differing, 0u) << c.name << ": bytes unlike the picture with every copy ready";
     }
 }
 
