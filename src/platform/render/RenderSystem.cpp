@@ -216,7 +216,7 @@ void renderFrame() {
     if (!g.started || g.headless || !g.renderer || !window::visible()) return;
     if (!g.revealed && Clock::now() - g.startedAt < kRevealWait && !g.renderer->artReady(lastFrame())) {
         // The window shows at once in the scene's colour; its art appears whole, not piece by piece.
-        g.renderer->clear(g.view);
+        g.renderer->clearToBackground(g.view);
         return;
     }
     g.revealed = true;
@@ -235,6 +235,8 @@ bool makeOffscreenRenderer() {
         return false;
     }
     g.renderer = std::make_unique<Renderer>(g.software);
+    // A seeded run's screenshot is the same picture every time, whatever the workers had ready.
+    g.renderer->setExactSprites(true);
     return true;
 }
 }  // namespace

@@ -162,7 +162,7 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
         return nullptr;
     }
     std::unique_ptr<SpriteData> data = takeSprite(path, float(scale));
-    if (!data) {
+    if (!data && !exact_) {
         // Another copy (on the screen, or drawn ahead at another scale) stands in while this one
         // is drawn behind the frames.
         SpriteTexture* other = standIn(path);
@@ -176,7 +176,10 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
             slot.waiting = true;
             return other;
         }
-        // Nothing to show: the frame waits rather than leave the sprite out.
+    }
+    if (!data) {
+        // Nothing may stand in: the frame draws the copy itself (or awaits the worker drawing it)
+        // rather than leave the sprite out.
         loadSprite(path, float(scale));
         data = takeSprite(path, float(scale));
         ++spritesDrawnInFrame_;
@@ -384,6 +387,13 @@ void Renderer::clear(const FrameView& view) {
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_FRect canvas{b.offsetX, b.offsetY, kDesignWidth * b.scale, kDesignHeight * b.scale};
     SDL_RenderFillRectF(sdl_, &canvas);
+}
+
+void Renderer::clearToBackground(const FrameView& view) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_Color bg = toSdl(view.background);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
 }
 
 void Renderer::draw(const DrawList& list, const FrameView& view) {

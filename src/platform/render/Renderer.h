@@ -61,8 +61,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(const DrawList& list, const FrameView& view);
-    // The letterbox bars and the canvas colour alone: the first frames before their art is ready.
-    void clear(const FrameView& view);
+    // The frames before their art is ready: the whole output in the canvas colour, one clear and
+    // nothing drawn (a software GL spends milliseconds compiling its first fill, which would hold
+    // up the window's first picture).
+    void clearToBackground(const FrameView& view);
     // Whether every sprite of the list is uploaded or rasterised at some scale (so drawing it
     // would not have to rasterise).
     bool artReady(const DrawList& list);
@@ -103,8 +105,16 @@ public:
     }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
+    // Draws every sprite from a copy at exactly the scale it asks for: taken when drawn ahead,
+    // else awaited or rasterised in the frame, never another scale standing in. The headless
+    // capture needs it, so its picture never depends on how far the workers have got; the
+    // window leaves it off and keeps its rasterising behind the frames.
+    void setExactSprites(bool on) { exact_ = on; }
 
 private:
+    // The letterbox bars and the canvas colour.
+    void clear(const FrameView& view);
+
     struct SpriteTexture {
         SDL_Texture* tex = nullptr;  // null: the sprite does not load, or is still being drawn
         int scale = 1;
@@ -143,6 +153,7 @@ private:
 
     SDL_Renderer* sdl_;
     bool software_ = false;  // SDL's software renderer (headless): see Batch in the .cpp
+    bool exact_ = false;
     std::map<std::string, SpriteTexture> sprites_;
     std::map<std::string, TextTexture> text_;
     size_t textBytes_ = 0;   // of every line held

@@ -22,11 +22,20 @@ struct Frame : swtest::RenderFixture {
         s->sortingOrder = order;
         return s;
     }
+    // The headless renderer, made now and set to take sprite copies as the window does: those
+    // drawn ahead when they are ready, another scale standing in meanwhile.
+    render::Renderer* takingCopiesAsTheWindow() {
+        Image none;
+        EXPECT_TRUE(render::captureFrame(none));
+        render::activeRenderer()->setExactSprites(false);
+        return render::activeRenderer();
+    }
     // A blue square of 100 pixels at 100 pixels per unit, drawn once, its copies kept 8 frames.
     SpriteRenderer* plainBlueShown() {
         put("Sprites/T/plain", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
             {"type": "rect", "box": [0, 0, 100, 100], "fill": "#0000ff"}]})");
         SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
+        takingCopiesAsTheWindow();
         frame();
         render::activeRenderer()->setSpriteKeepFrames(8);
         return blue;
@@ -193,6 +202,7 @@ bool workersDone() {
 }
 
 TEST_F(Frame, SpritesDrawnAheadReachTheFrameWithoutItRasterising) {
+    takingCopiesAsTheWindow();
     for (int s = 1; s <= render::kMaxSpriteScale; ++s) prepareSprites({"Sprites/T/blue"}, float(s));
     prepareSprites({"Sprites/T/green"}, 1.0f);  // at a scale the frame does not draw it at
     ASSERT_TRUE(workersDone());
@@ -277,6 +287,7 @@ TEST_F(Frame, FineCopiesPastTheBudgetGoOnceIdle) {
         size_t budget;
         bool kept;
     };
+    takingCopiesAsTheWindow();
     for (const Case& c : {Case{"over the budget", 1, false}, Case{"within the budget", size_t(1) << 30, true}}) {
         SpriteRenderer* blue = sprite("Blue", "Sprites/T/plain", {0, 0, 0});
         frame();
@@ -372,6 +383,45 @@ TEST_F(Frame, TextLinesPastTheBudgetGoOnceIdle) {
     EXPECT_GT(lit, 100);
 }
 
+// A headless capture draws every sprite from a copy at the scale it asks for, so its picture is
+// the same whichever copies the workers had ready (a seeded run's screenshot repeats exactly).
+TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
+    // Thin stripes: a copy drawn at another scale and stretched to this one blurs or aliases them.
+    std::string layers = R"({"type": "rect", "box": [0, 0, 40, 40], "fill": "#ffffff"})";
+    for (int x = 1; x < 40; x += 4)
+        layers += R"(, {"type": "rect", "box": [)" + std::to_string(x) + R"(, 0, 1, 40], "fill": "#000000"})";
+    put("Sprites/T/stripes", R"({"size": [40, 40], "pixelsPerUnit": 200, "layers": [)" + layers + "]}");
+    // One shown at about its own resolution, one three times larger: two scales in one frame.
+    sprite("Plain", "Sprites/T/stripes", {-1, 0, 0});
+    sprite("Magnified", "Sprites/T/stripes", {1, 0, 0})->gameObject()->setLocalScale({3, 3, 1});
+    struct Case {
+        const char* name;
+        std::vector<int> ahead;  // the scales drawn ahead before the capture
+    };
+    const Case cases[] = {{"every copy drawn ahead", {1, 2, 3, 4}},
+                          {"nothing drawn ahead", {}},
+                          {"only the coarse copy drawn ahead", {1}},
+                          {"only the fine copies drawn ahead", {2, 3, 4}}};
+    Image first;
+    for (const Case& c : cases) {
+        if (render::Renderer* r = render::activeRenderer()) r->clearTextures();
+        clearSpriteCache();
+        for (int s : c.ahead) prepareSprites({"Sprites/T/stripes"}, float(s));
+        ASSERT_TRUE(workersDone()) << c.name;
+        Image img = frame();
+        ASSERT_TRUE(workersDone()) << c.name;
+        if (first.empty()) {
+            first = img;
+            EXPECT_EQ(render::activeRenderer()->spriteTextures(), 2u) << "drawn at two scales";
+            continue;
+        }
+        ASSERT_EQ(img.rgba.size(), first.rgba.size()) << c.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < img.rgba.size(); ++i) differing += img.rgba[i] != first.rgba[i];
+        EXPECT_EQ(differing, 0u) << c.name << ": bytes unlike the picture with every copy ready";
+    }
+}
+
 TEST(SpriteScale, CoversTheMagnificationInWholeSteps) {
     const std::pair<float, int> cases[] = {{0.3f, 1}, {1.0f, 1}, {1.1f, 1}, {1.2f, 2}, {2.0f, 2}, {2.5f, 3}, {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
@@ -424,38 +474,62 @@ TEST_F(Frame, ScreenshotIsAPngOfTheLastFrame) {
     EXPECT_TRUE(near(px(back, 360, 640), 0, 255, 0));
 }
 
-TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+// A square output (1000 x 1000) with red bars and a blue canvas, drawn or waiting for its art.
+struct WideOutput {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1000, 1000, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surf);
-    ASSERT_TRUE(sw);
-    {
-        render::Renderer r(sw);
-        render::FrameView v;
-        v.box = render::fitLetterbox(1000, 1000);
-        v.background = {0, 0, 1, 1};
-        v.bars = {1, 0, 0, 1};
-        v.worldToDesign = camera->worldToScreenMatrix();
+    SDL_Renderer* sdl = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+    render::FrameView view;
+    explicit WideOutput(const Affine& worldToDesign) {
+        view.box = render::fitLetterbox(1000, 1000);
+        view.background = {0, 0, 1, 1};
+        view.bars = {1, 0, 0, 1};
+        view.worldToDesign = worldToDesign;
+    }
+    ~WideOutput() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surf) SDL_FreeSurface(surf);
+    }
+    // Green squares at the centre and reaching past the canvas's left edge.
+    static render::DrawList greenSquares() {
         render::DrawList list;
         render::SpriteItem s;
         s.sprite = "Sprites/T/green";
         s.size = {1, 1};
         list.add(s);
-        // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
         s.transform = Affine::trs({-3.6f, 0}, 0, {1, 1});
         list.add(s);
-        r.draw(list, v);
-        Image img;
-        ASSERT_TRUE(r.readPixels(img));
-        // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
-        EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
-        EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
-        EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
-        EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
-        EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
-        EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+        return list;
     }
-    SDL_DestroyRenderer(sw);
-    SDL_FreeSurface(surf);
+};
+
+TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+    WideOutput out(camera->worldToScreenMatrix());
+    ASSERT_TRUE(out.sdl);
+    render::Renderer r(out.sdl);
+    // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
+    r.draw(WideOutput::greenSquares(), out.view);
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
+    EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
+    EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
+    EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
+    EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
+    EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
+    EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+}
+
+TEST_F(Frame, AFrameWaitingForItsArtIsTheCanvasColourBarsAndAll) {
+    WideOutput out(camera->worldToScreenMatrix());
+    ASSERT_TRUE(out.sdl);
+    render::Renderer r(out.sdl);
+    // What a drawn frame left (the sprites, the bars) goes too.
+    r.draw(WideOutput::greenSquares(), out.view);
+    r.clearToBackground(out.view);
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    for (int x : {0, 100, 212, 500, 900, 999})
+        for (int y : {0, 500, 999}) EXPECT_TRUE(near(img.at(x, y), 0, 0, 255)) << x << ", " << y;
 }
 
 }  // namespace
