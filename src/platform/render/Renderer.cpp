@@ -353,6 +353,13 @@ void Renderer::clear(const FrameView& view) {
     SDL_RenderFillRectF(sdl_, &canvas);
 }
 
+void Renderer::clearToBackground(const FrameView& view) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_Color bg = toSdl(view.background);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+}
+
 void Renderer::draw(const DrawList& list, const FrameView& view) {
     ++frame_;
     clear(view);

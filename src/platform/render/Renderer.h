@@ -53,8 +53,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(const DrawList& list, const FrameView& view);
-    // The letterbox bars and the canvas colour alone: the first frames before their art is ready.
-    void clear(const FrameView& view);
+    // The frames before their art is ready: the whole output in the canvas colour, one clear and
+    // nothing drawn (a software GL spends milliseconds compiling its first fill, which would hold
+    // up the window's first picture).
+    void clearToBackground(const FrameView& view);
     // Whether every sprite of the list is uploaded or rasterised at some scale (so drawing it
     // would not have to rasterise).
     bool artReady(const DrawList& list);
@@ -89,6 +91,9 @@ public:
     void setExactSprites(bool on) { exact_ = on; }
 
 private:
+    // The letterbox bars and the canvas colour.
+    void clear(const FrameView& view);
+
     struct SpriteTexture {
         SDL_Texture* tex = nullptr;  // null: the sprite does not load, or is still being drawn
         int scale = 1;

@@ -400,38 +400,62 @@ TEST_F(Frame, ScreenshotIsAPngOfTheLastFrame) {
     EXPECT_TRUE(near(px(back, 360, 640), 0, 255, 0));
 }
 
-TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+// A square output (1000 x 1000) with red bars and a blue canvas, drawn or waiting for its art.
+struct WideOutput {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1000, 1000, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surf);
-    ASSERT_TRUE(sw);
-    {
-        render::Renderer r(sw);
-        render::FrameView v;
-        v.box = render::fitLetterbox(1000, 1000);
-        v.background = {0, 0, 1, 1};
-        v.bars = {1, 0, 0, 1};
-        v.worldToDesign = camera->worldToScreenMatrix();
+    SDL_Renderer* sdl = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+    render::FrameView view;
+    explicit WideOutput(const Affine& worldToDesign) {
+        view.box = render::fitLetterbox(1000, 1000);
+        view.background = {0, 0, 1, 1};
+        view.bars = {1, 0, 0, 1};
+        view.worldToDesign = worldToDesign;
+    }
+    ~WideOutput() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surf) SDL_FreeSurface(surf);
+    }
+    // Green squares at the centre and reaching past the canvas's left edge.
+    static render::DrawList greenSquares() {
         render::DrawList list;
         render::SpriteItem s;
         s.sprite = "Sprites/T/green";
         s.size = {1, 1};
         list.add(s);
-        // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
         s.transform = Affine::trs({-3.6f, 0}, 0, {1, 1});
         list.add(s);
-        r.draw(list, v);
-        Image img;
-        ASSERT_TRUE(r.readPixels(img));
-        // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
-        EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
-        EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
-        EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
-        EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
-        EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
-        EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+        return list;
     }
-    SDL_DestroyRenderer(sw);
-    SDL_FreeSurface(surf);
+};
+
+TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+    WideOutput out(camera->worldToScreenMatrix());
+    ASSERT_TRUE(out.sdl);
+    render::Renderer r(out.sdl);
+    // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
+    r.draw(WideOutput::greenSquares(), out.view);
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
+    EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
+    EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
+    EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
+    EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
+    EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
+    EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+}
+
+TEST_F(Frame, AFrameWaitingForItsArtIsTheCanvasColourBarsAndAll) {
+    WideOutput out(camera->worldToScreenMatrix());
+    ASSERT_TRUE(out.sdl);
+    render::Renderer r(out.sdl);
+    // What a drawn frame left (the sprites, the bars) goes too.
+    r.draw(WideOutput::greenSquares(), out.view);
+    r.clearToBackground(out.view);
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    for (int x : {0, 100, 212, 500, 900, 999})
+        for (int y : {0, 500, 999}) EXPECT_TRUE(near(img.at(x, y), 0, 0, 255)) << x << ", " << y;
 }
 
 }  // namespace
