@@ -128,11 +128,14 @@ std::vector<char> pack(std::vector<uint8_t>& rgba) {
 
 // Packing for a drawing that has waited: LZ4's high-compression mode packs vector art about a
 // fifth smaller than the quick mode, unpacks as fast, but packs some ten times slower, so it is
-// left for a worker with nothing else to do. Empty when it would not help.
+// left for a worker with nothing else to do. Into at most `room` bytes; empty when it does not fit.
 constexpr int kDenseLevel = 4;
-std::vector<char> packDense(const std::vector<uint8_t>& rgba) {
-    if (rgba.empty() || rgba.size() > size_t(LZ4_MAX_INPUT_SIZE)) return {};
-    std::vector<char> out(size_t(LZ4_compressBound(int(rgba.size()))));
+// Repacking unpacks the picture for a moment: the few larger ones (a full-screen background) are
+// left as they are, so the moment costs at most this many bytes.
+constexpr size_t kDenseMaxBytes = size_t(1) << 20;
+std::vector<char> packDense(const std::vector<uint8_t>& rgba, size_t room) {
+    if (rgba.empty() || rgba.size() > size_t(LZ4_MAX_INPUT_SIZE) || room == 0) return {};
+    std::vector<char> out(room);
     const int n = LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data()), out.data(), int(rgba.size()), int(out.size()),
                                   kDenseLevel);
     if (n <= 0) return {};
@@ -377,13 +380,14 @@ bool repackOne(Cache& c, std::unique_lock<std::mutex>& lock) {
         }
     if (!e) return false;
     e->dense = true;
-    const std::vector<char> quick = e->packed;
     Image image;
     image.width = e->data->image.width;
     image.height = e->data->image.height;
+    if (size_t(image.width) * size_t(image.height) * 4 > kDenseMaxBytes) return true;
+    const std::vector<char> quick = e->packed;
     lock.unlock();
     std::vector<char> dense;
-    if (unpack(quick, image)) dense = packDense(image.rgba);
+    if (unpack(quick, image)) dense = packDense(image.rgba, quick.size() - 1);
     std::vector<uint8_t>().swap(image.rgba);
     lock.lock();
     // Taken, loaded, or the cache emptied meanwhile: the entry is no longer the one waiting.
