@@ -90,16 +90,7 @@ const FrameCache& currentFrame() {
 
 void UiEventSystem::render() { g_cache.frame = -1; }
 
-void submit(render::DrawList& out) {
-    for (const UiBatch& b : currentFrame().walk.batches)
-        for (const UiNode& n : b.nodes) {
-            if (!n.graphic || !n.drawGraphic || !n.graphic->isLive()) continue;
-            // Wholly outside its masks: an empty clip would read as no clip at all.
-            if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) continue;
-            const MaskShape* shape = n.shape >= 0 ? &currentFrame().walk.shapes[size_t(n.shape)] : nullptr;
-            n.graphic->draw({n.toScreen, n.layer, n.order, n.clip, n.alpha, shape, n.hasRect ? &n.rect : nullptr}, out);
-        }
-}
+void submit(render::DrawList& out) { drawFrame(currentFrame().walk, out); }
 
 std::optional<render::Placement> place(const SceneObject& obj) {
     const FrameCache& c = currentFrame();
