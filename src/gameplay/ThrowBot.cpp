@@ -104,7 +104,8 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }
 }  // namespace
 
-ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {
+ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers)
+    : kind_(kind), acceptOffers_(acceptOffers), random_(seed), repeats_(int((kMemory + 1.0) / kGrid) + 2) {
     // The memory at up to 240 frames a second, its even grid and the arrival points of every
     // look-alike, sized once: following a target and judging a throw allocate nothing in a frame.
     history_.reserve(size_t((kMemory + 1.0) * 240.0) + 2);
@@ -200,7 +201,7 @@ void ThrowBot::findPeriod() {
     }
     gridValid_ = n;
     // The shortest shift under which everything seen repeats, and seen at least once more.
-    const int p = turns::shortestRepeat(vel_.data(), speedSum_.data(), n);
+    const int p = repeats_.shortest(vel_.data(), speedSum_.data(), n, velFrom);
     // Constant turning so far matches every shift: trust a short period only after a while, when
     // a change of step would have shown.
     if (p > 0 && (n - 1) * kGrid >= std::max(2 * p * kGrid + 0.25, kTrustAfter)) period_ = p * kGrid;

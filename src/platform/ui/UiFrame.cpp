@@ -73,6 +73,7 @@ const Image* maskImageOf(const Graphic* g) {
 
 struct Walker {
     UiBatch& batch;
+    Vec2 rootSize;                       // the walk root's rectangle (zero without one)
 
     // Rectangles are worked out from the top down, each from its parent's size, as
     // RectTransform::size would find them by climbing to the root canvas for every control.
@@ -102,7 +103,7 @@ struct Walker {
         }
         Vec2 size;
         if (const RectTransform* r = parts.rect) {
-            size = walkRoot ? r->size() : r->sizeIn(a.size);
+            size = walkRoot ? rootSize : r->sizeIn(a.size);
             n.rect = r->rectOfSize(size);
             n.hasRect = true;
         }
@@ -161,12 +162,13 @@ bool sameBits(const T& a, const T& b) {
 struct Root {
     Canvas* c;
     int layer, order;
+    bool root;                           // a root canvas (not one nested that sorts on its own)
 };
 
 // Whether a batch walked earlier is what a walk would give now. The nodes are checked in
 // hierarchy order and the check stops at the first change: an object still listed under an
 // unchanged parent is still there, so no node is read after its object could have gone.
-bool holds(const UiBatch& b, const Root& r, const Affine& toScreen, const GroupState& group) {
+bool holds(const UiBatch& b, const Root& r, const Affine& toScreen, const GroupState& group, Vec2 rootSize) {
     if (b.serial != r.c->serial() || b.layer != r.layer || b.order != r.order || b.cameraOrder != r.c->drawsWithCamera())
         return false;
     if (b.nodes.empty() || !sameBits(b.rootToScreen, toScreen) || !sameBits(b.rootGroup.alpha, group.alpha) ||
@@ -182,7 +184,7 @@ bool holds(const UiBatch& b, const Root& r, const Affine& toScreen, const GroupS
         if (const RectTransform* rt = k.rect) {
             Vec2 size;
             if (i == 0) {
-                size = rt->size();
+                size = rootSize;
             } else if (const UiNode& p = b.nodes[size_t(k.parent)]; p.hasRect) {
                 size = rt->sizeIn({p.rect.w, p.rect.h});
             }
@@ -245,14 +247,18 @@ void buildFrame(UiFrame& f) {
     // Canvases come and go rarely; their roots are sorted again each walk, into kept storage.
     static std::vector<Root> roots;
     roots.clear();
-    for (Canvas* c : liveCanvases())
-        if (c->isLive() && c->isSortingRoot()) roots.push_back({c, c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0});
+    for (Canvas* c : liveCanvases()) {
+        if (!c->isLive()) continue;
+        const bool root = c->isRootCanvas();
+        if (root || c->overrideSorting) roots.push_back({c, c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0, root});
+    }
     // Creation order breaks ties (the canvas list is in that order), so a plain sort keeps it.
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.c->serial() < b.c->serial();
     });
+    const size_t before = f.batches.size();
     // Each canvas keeps its place's batch while the canvases stay the same; batches no canvas
     // needs now are kept aside for their storage, and forget whose they were.
     while (f.batches.size() > roots.size()) {
@@ -273,10 +279,21 @@ void buildFrame(UiFrame& f) {
         }
         UiBatch& b = f.batches[i];
         SceneObject* o = r.c->gameObject();
+        const RectTransform* rt = o->withRole<RectTransform>(role::kRectTransform);
+        // A root canvas' matrix and size come from its scale alone: read it once, as
+        // screenMatrixOf and RectTransform::size would each find it.
         Affine toScreen;
-        screenMatrixOf(*o, toScreen);
+        Vec2 size;
+        if (r.root) {
+            const float s = r.c->ownScaleFactor();
+            toScreen = Canvas::canvasToScreenAt(s) * Affine{};
+            if (rt) size = Canvas::canvasSizeAt(s);
+        } else {
+            screenMatrixOf(*o, toScreen);
+            if (rt) size = rt->size();
+        }
         GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
-        if (holds(b, r, toScreen, group)) continue;
+        if (holds(b, r, toScreen, group, size)) continue;
         ++f.walked;
         b.nodes.clear();
         b.keys.clear();
@@ -289,9 +306,10 @@ void buildFrame(UiFrame& f) {
         b.cameraOrder = r.c->drawsWithCamera();
         b.rootToScreen = toScreen;
         b.rootGroup = group;
-        Walker w{b};
+        Walker w{b, size};
         w.root(o, toScreen, group);
     }
+    f.held = f.walked == 0 && f.batches.size() == before;
 }
 
 UiFrame buildFrame() {

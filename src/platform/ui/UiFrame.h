@@ -80,6 +80,7 @@ struct UiFrame {
     std::vector<UiBatch> batches;        // back to front
     std::vector<UiBatch> spare;          // batches of earlier walks, kept for their storage
     int walked = 0;                      // batches the last build walked (the others held)
+    bool held = false;                   // the last build kept the batches of the one before, and no more
     const UiNode* find(const SceneObject* obj) const;
 };
 

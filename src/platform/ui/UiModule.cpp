@@ -74,6 +74,9 @@ void UiEventSystem::shutdown() {
 const FrameCache& currentFrame() {
     if (g_cache.frame != Time::frameCount()) {
         buildFrame(g_cache.walk);
+        g_cache.frame = Time::frameCount();
+        // Kept batches keep their nodes where they were: the index still holds.
+        if (g_cache.walk.held) return g_cache;
         for (uint32_t i : g_cache.filled) g_cache.bySlot[i] = nullptr;
         g_cache.filled.clear();
         for (const UiBatch& b : g_cache.walk.batches)
@@ -83,7 +86,6 @@ const FrameCache& currentFrame() {
                 g_cache.bySlot[i] = &n;
                 g_cache.filled.push_back(i);
             }
-        g_cache.frame = Time::frameCount();
     }
     return g_cache;
 }

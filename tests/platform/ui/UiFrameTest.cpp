@@ -200,6 +200,7 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
 
 TEST_F(KeptWalk, OnlyTheCanvasWithAChangeIsWalkedAgain) {
     scene();
+    get<Canvas>("Top")->sortingOrder = 9;  // drawn last
     frame();
     UiFrame kept;
     buildFrame(kept);
@@ -208,5 +209,13 @@ TEST_F(KeptWalk, OnlyTheCanvasWithAChangeIsWalkedAgain) {
     find("Canvas/Pop/Title")->setLocalPosition({0, 10, 0});
     buildFrame(kept);
     EXPECT_EQ(kept.walked, 1) << "a colour is drawn, not walked; the moved title's canvas is";
+    EXPECT_FALSE(kept.held);
+    EXPECT_EQ(describe(kept), describe(buildFrame()));
+    buildFrame(kept);
+    EXPECT_TRUE(kept.held) << "every batch kept where it was";
+    get<Canvas>("Top")->setEnabled(false);
+    buildFrame(kept);
+    EXPECT_EQ(kept.walked, 0);
+    EXPECT_FALSE(kept.held) << "a batch fewer: what indexes the nodes is out of date";
     EXPECT_EQ(describe(kept), describe(buildFrame()));
 }
