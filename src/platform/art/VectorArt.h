@@ -74,7 +74,8 @@ constexpr size_t kPrepareBudget = size_t(96) << 20;
 // Returns at once. A drawing made ahead keeps its pixels packed until it is taken or loaded.
 void prepareSprites(const std::vector<std::string>& paths, float scale, bool urgent = false);
 // A sprite taken (takeSprite) and since let go by its taker is queued to be drawn ahead again at
-// `scale`, at the back of the queue, so it waits packed until it is taken again.
+// `scale`, at the back of the queue, so it waits packed until it is taken again; its coarser
+// drawings still waiting ahead are forgotten (the finer one stands in for them).
 void prepareAgain(const std::string& path, float scale);
 // Whether the sprite at `scale` is rasterised and loads (false while it is being drawn); never waits.
 bool spriteReady(const std::string& path, float scale);

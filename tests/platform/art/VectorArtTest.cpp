@@ -336,6 +336,28 @@ TEST_F(SpriteFiles, DrawingsLeftWaitingArePackedHarder) {
     EXPECT_EQ(spritesHeldAhead(), 0u);
 }
 
+// A sprite let go at a finer scale waits ahead at that scale alone: its coarser drawing still
+// waiting goes, and the finer one comes back whole.
+TEST_F(SpriteFiles, DrawnAgainFinerItWaitsOnceNotAtEachScale) {
+    write("Sprites/twice.json", R"({"size": [32, 32], "layers": [{"type": "rect", "box": [0, 0, 32, 32], "fill": "#ff0000"}]})");
+    write("Sprites/other.json", R"({"size": [32, 32], "layers": [{"type": "rect", "box": [0, 0, 32, 32], "fill": "#00ff00"}]})");
+    prepareSprites({"Sprites/twice", "Sprites/other"}, 1.0f);
+    ASSERT_TRUE(workersDone());
+    prepareSprites({"Sprites/twice"}, 2.0f);
+    ASSERT_TRUE(workersDone());
+    ASSERT_NE(takeSprite("Sprites/twice", 2.0f), nullptr);
+    prepareAgain("Sprites/twice", 2.0f);
+    ASSERT_TRUE(workersDone());
+    EXPECT_FALSE(spriteReady("Sprites/twice", 1.0f)) << "the coarser drawing forgotten";
+    EXPECT_TRUE(spriteReady("Sprites/other", 1.0f)) << "another sprite's kept";
+    std::unique_ptr<SpriteData> fine = takeSprite("Sprites/twice", 2.0f);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->image.width, 64);
+    expectPixel(fine->image, 32, 32, 255, 0, 0, 255);
+    ASSERT_NE(takeSprite("Sprites/other", 1.0f), nullptr);
+    EXPECT_EQ(spritesHeldAhead(), 0u);
+}
+
 TEST_F(SpriteFiles, ThreadsAskingForOneSpriteShareOneDrawing) {
     write("Sprites/noisy.json", R"({"size": [256, 256], "layers": [{"type": "rect", "box": [0, 0, 256, 256],
         "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"], "scale": 8}}]})");
