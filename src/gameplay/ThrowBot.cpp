@@ -302,7 +302,13 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     if (std::abs(o->localScale().x - 0.7f) > 0.01f) return false;
     GamePlayManager* gpm = GamePlayManager::instance.get();
     SceneObject* hand = gpm ? gpm->KnifeSpawnPoint.get() : nullptr;
-    const auto* collider = o->getComponent<CircleCollider2D>();
+    // Components join an object at the end of its list, so the first collider found stays the
+    // first until it goes: only then is the target's list read again.
+    CircleCollider2D* collider = collider_.get();
+    if (!collider || collider->gameObject() != o || collider->isBeingRemoved()) {
+        collider = o->getComponent<CircleCollider2D>();
+        collider_ = Ref<CircleCollider2D>(collider);
+    }
     if (!hand || !collider) return false;
 
     const float radius = collider->radius * o->lossyScale().x;

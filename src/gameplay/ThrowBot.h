@@ -19,11 +19,13 @@
 #include "gameplay/TurnLookup.h"
 #include "gameplay/TurnSearch.h"
 #include "platform/runtime/System.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
 namespace sw {
 
 class Circle;
+class CircleCollider2D;
 class GamePlayManager;
 
 struct BotTally {
@@ -128,6 +130,7 @@ private:
     ObjRef controller_;  // the game scene controller's object
     bool controllerSeen_ = false;
     ObjRef tracked_;
+    Ref<CircleCollider2D> collider_;  // the tracked target's, as last found
     std::vector<Sample> history_;
     std::vector<float> grid_;  // the history on an even 1/80 s grid, from its first sample
     int gridValid_ = 0;        // grid points still true of the history (0 once it loses its start)
