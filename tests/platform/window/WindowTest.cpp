@@ -139,6 +139,10 @@ TEST_F(WindowRun, TheWindowsFocusIsTheAppsFocusAndTheGameRunsOnWithoutIt) {
 }
 
 TEST_F(WindowRun, AGamepadPluggedInWhileRunningIsTakenAndLetGo) {
+    // Gamepads are looked for once the first frame is shown, not before.
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    step();
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
     // A virtual pad with the standard layout: SDL gives it a game controller mapping.
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
