@@ -199,6 +199,10 @@ bool open(const OpenOptions& opt) {
     g_placementDirty = false;
     g_settling = !start.fullscreen;
     Uint32 vs = opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // SDL's GL renderer draws what the game asks (textures, tints, blends, geometry) as well
+    // without its shader programs, whose compiling takes a software GL tens of milliseconds before
+    // the first picture and megabytes after. SDL_RENDER_OPENGL_SHADERS=1 in the environment wins.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED | vs);
     if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
     if (!g_renderer) {

@@ -198,6 +198,10 @@ TEST_F(WindowRun, TheDrawnFrameCanBeReadBack) {
     EXPECT_GT(centre[2], centre[1]);  // purple: more blue than green
 }
 
+TEST_F(WindowRun, SdlsGlRendererIsAskedForNoShaderPrograms) {
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_RENDER_OPENGL_SHADERS, SDL_TRUE));
+}
+
 TEST_F(WindowRun, TheNextRunOpensWhereThePlayerLeftTheWindow) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("spinwood-window-" + std::to_string(::getpid()));
