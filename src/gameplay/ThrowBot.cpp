@@ -43,12 +43,35 @@ constexpr double kSettle = 0.25;
 // longer than a screen that goes on by itself takes.
 constexpr double kContinueAfter = 4.5;
 
+// Counts the shown objects under `o` (itself included) that carry `tag`, and keeps the first:
+// only the shown part of the tree is walked.
+void findShownTagged(SceneObject& o, const std::string& tag, int& count, SceneObject*& first) {
+    if (!o.activeSelf()) return;
+    if (o.tag == tag && !o.isBeingRemoved() && count++ == 0) first = &o;
+    for (SceneObject* c : o.children()) findShownTagged(*c, tag, count, first);
+}
+
 // The control a player presses to go on from a screen, or null.
 ui::Button* continueButton() {
+    static const std::string kTag = "Continue";
+    // Most frames show no such control, and the screen that does shows one: only when that does
+    // not settle it is the type of every component of the scene read.
+    int shown = 0;
+    SceneObject* only = nullptr;
+    for (SceneObject* r : world().roots()) findShownTagged(*r, kTag, shown, only);
+    if (shown == 0) return nullptr;
+    if (shown == 1) {
+        ui::Button* button = nullptr;
+        int buttons = 0;
+        for (const auto& c : only->components())
+            if (!c->isBeingRemoved())
+                if (auto* b = dynamic_cast<ui::Button*>(c.get()); b && buttons++ == 0) button = b;
+        if (buttons <= 1) return button;
+    }
     std::vector<ui::Button*> buttons;
     world().findObjectsOfType(buttons);
     for (ui::Button* b : buttons)
-        if (b->gameObject()->tag == "Continue" && b->gameObject()->activeInHierarchy()) return b;
+        if (b->gameObject()->tag == kTag && b->gameObject()->activeInHierarchy()) return b;
     return nullptr;
 }
 
@@ -104,7 +127,8 @@ void stuckAngles(const SceneObject& target, std::vector<float>& out) {
 }
 }  // namespace
 
-ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers) : kind_(kind), acceptOffers_(acceptOffers), random_(seed) {
+ThrowBot::ThrowBot(Kind kind, uint64_t seed, bool acceptOffers)
+    : kind_(kind), acceptOffers_(acceptOffers), random_(seed), repeats_(int((kMemory + 1.0) / kGrid) + 2) {
     // The memory at up to 240 frames a second, its even grid and the arrival points of every
     // look-alike, sized once: following a target and judging a throw allocate nothing in a frame.
     history_.reserve(size_t((kMemory + 1.0) * 240.0) + 2);
@@ -200,7 +224,7 @@ void ThrowBot::findPeriod() {
     }
     gridValid_ = n;
     // The shortest shift under which everything seen repeats, and seen at least once more.
-    const int p = turns::shortestRepeat(vel_.data(), speedSum_.data(), n);
+    const int p = repeats_.shortest(vel_.data(), speedSum_.data(), n, velFrom);
     // Constant turning so far matches every shift: trust a short period only after a while, when
     // a change of step would have shown.
     if (p > 0 && (n - 1) * kGrid >= std::max(2 * p * kGrid + 0.25, kTrustAfter)) period_ = p * kGrid;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gameplay/TurnLookup.h"
+#include "gameplay/TurnSearch.h"
 #include "platform/runtime/System.h"
 #include "platform/scene/Handle.h"
 
@@ -126,6 +127,7 @@ private:
     int gridValid_ = 0;        // grid points still true of the history (0 once it loses its start)
     std::vector<float> vel_;   // turn from each grid point to the next
     std::vector<double> speedSum_;  // sums of |vel_| before each grid point
+    turns::RepeatSearch repeats_;  // the grid's shortest repeat, kept from one search to the next
     double period_ = 0;        // seconds; 0 while unknown
     int framesSincePeriod_ = 0;
     int knownKnives_ = 0;

@@ -25,44 +25,57 @@ size_t firstFrom(const std::vector<TurnSample>& history, double t) {
 }
 
 namespace {
-
-// Whether the mismatch of `shift` surely passes `bound`, from a quick sum of its first stretches
-// in eight lanes of floats. Summed in order in doubles, as the exact test sums, the same terms
-// come out no lower than the lanes' total over the margin: over at most kQuickTerms terms the
-// lanes' rounding stays below a hundredth of it.
-constexpr int kQuickTerms = 16384;
-bool surelyOver(const float* vel, int shift, int n, double bound) {
-    constexpr int kLanes = 8, kBlock = 32;
-    if (n > kQuickTerms) return false;
-    const double over = bound * (1 + 1e-3) + 1e-30;
-    float lane[kLanes] = {};
-    for (int j = shift; j + kBlock <= n - 1;) {
-        for (int b = 0; b < kBlock; b += kLanes, j += kLanes)
-            for (int k = 0; k < kLanes; ++k) lane[k] += std::abs(vel[j + k] - vel[j + k - shift]);
-        double sum = 0;
-        for (float s : lane) sum += s;
-        if (sum > over) return true;
-    }
-    return false;
+int lastShift(int n) { return (n - 21) / 2; }
+// Far above the allowance (the turning summed another way, plus far more than its rounding), so
+// a mismatch past it rules the shift out before its whole sum.
+double boundOf(const double* speedSum, int n, int p) {
+    const double total = speedSum[n - 1];
+    return 0.03 * (total - speedSum[p] + 1e-9 * (total + 1)) + 0.002 * (n - 1 - p) + 1e-9;
 }
-
 }  // namespace
 
-int shortestRepeat(const float* vel, const double* speedSum, int n) {
-    const double total = speedSum[n - 1];
-    for (int p = 8; p <= (n - 21) / 2; ++p) {
-        // The test sums in order from the shift on; a shift is dropped as soon as its mismatch
-        // alone passes a bound the allowance cannot reach (the turning summed another way, plus
-        // far more than its rounding), so only near matches pay for the whole sum.
-        const double bound = 0.03 * (total - speedSum[p] + 1e-9 * (total + 1)) + 0.002 * (n - 1 - p) + 1e-9;
-        if (surelyOver(vel, p, n, bound)) continue;
-        double diff = 0;
-        int j = p;
-        for (; j < n - 1; ++j) {
-            diff += std::abs(vel[j] - vel[j - p]);
-            if ((j & 15) == 0 && diff > bound) break;
+RepeatSearch::RepeatSearch(int steps) {
+    const size_t shifts = size_t(std::max(0, lastShift(steps + 1)) + 1);
+    sum_.reserve(shifts);
+    end_.reserve(shifts);
+}
+
+int RepeatSearch::shortest(const float* vel, const double* speedSum, int n, int same) {
+    // The last step may be worked out again at the next search: kept sums stop before it.
+    const int keep = n - 2;
+    same = std::min(same, keep);
+    // A kept sum over a step that changed starts again.
+    for (size_t p = 0; p < end_.size(); ++p)
+        if (end_[p] > same) {
+            end_[p] = int(p);
+            sum_[p] = 0;
         }
-        if (j < n - 1 || diff > bound) continue;
+    const int last = lastShift(n);
+    if (last < 8) return 0;
+    while (end_.size() <= size_t(last)) {
+        end_.push_back(int(end_.size()));
+        sum_.push_back(0);
+    }
+    for (int p = 8; p <= last; ++p) {
+        const double bound = boundOf(speedSum, n, p);
+        double& kept = sum_[size_t(p)];
+        if (kept > bound) continue;
+        // Summed in order on from where the kept sum stopped: the whole sum is the plain one.
+        int j = end_[size_t(p)];
+        bool over = false;
+        for (; j < keep; ++j) {
+            kept += std::abs(vel[j] - vel[j - p]);
+            if ((j & 15) == 0 && kept > bound) {
+                over = true;
+                ++j;
+                break;
+            }
+        }
+        end_[size_t(p)] = j;
+        if (over) continue;
+        double diff = kept;
+        for (; j < n - 1; ++j) diff += std::abs(vel[j] - vel[j - p]);
+        if (diff > bound) continue;
         double mag = 0;
         for (j = p; j < n - 1; ++j) mag += std::abs(vel[j]);
         if (diff <= 0.03 * mag + 0.002 * (n - 1 - p)) return p;

@@ -76,10 +76,15 @@ int plainRepeat(const std::vector<float>& vel) {
     return 0;
 }
 
-int quickRepeat(const std::vector<float>& vel) {
+std::vector<double> speedSums(const std::vector<float>& vel) {
     std::vector<double> sums(vel.size() + 1, 0.0);
     for (size_t j = 0; j < vel.size(); ++j) sums[j + 1] = sums[j] + std::abs(vel[j]);
-    return turns::shortestRepeat(vel.data(), sums.data(), int(sums.size()));
+    return sums;
+}
+
+int quickRepeat(const std::vector<float>& vel) {
+    const std::vector<double> sums = speedSums(vel);
+    return turns::RepeatSearch().shortest(vel.data(), sums.data(), int(sums.size()), 0);
 }
 
 // Turning per 1/80 s step of a rhythm that turns eased over `turn` steps by `deg`, then rests.
@@ -148,6 +153,53 @@ TEST(TurnSearch, AShiftThatRepeatsByAHairIsStillFound) {
         EXPECT_EQ(quickRepeat(v), plainRepeat(v));
     }
     EXPECT_EQ(quickRepeat(pushed(lo)), 80);
+}
+
+// One search kept over turnings watched as the bot watches them: a few steps more each time, the
+// newest step at times read far off and read right at the next search, now and then the oldest part
+// forgotten, and then another turning altogether. Every answer is the plain search's over the
+// turning as it stands.
+TEST(TurnSearch, AKeptSearchAnswersAsAFreshOneAsTheTurningGrows) {
+    const struct {
+        const char* name;
+        std::vector<float> first, then;
+        int grow;
+    } cases[] = {
+        {"turn and rest", rhythm(700, 72, 160, 28), rhythm(700, 50, -95, 37, 5, 0.05f), 10},
+        {"a steady turn, then a rhythm", std::vector<float>(400, 2.5f), rhythm(600, 30, 120, 15), 7},
+        {"a rhythm that changes half way", [] {
+             std::vector<float> v = rhythm(350, 40, 90, 20);
+             const std::vector<float> w = rhythm(350, 30, -120, 45);
+             v.insert(v.end(), w.begin(), w.end());
+             return v;
+         }(), rhythm(500, 60, 150, 20), 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        turns::RepeatSearch kept(int(std::max(c.first.size(), c.then.size())));
+        int found = 0, same = 0;
+        uint64_t s = 3;
+        for (const std::vector<float>* turning : {&c.first, &c.then}) {
+            same = 0;
+            for (size_t from = 0, steps = 60; from + steps <= turning->size(); steps += size_t(c.grow)) {
+                std::vector<float> seen(turning->begin() + std::ptrdiff_t(from),
+                                        turning->begin() + std::ptrdiff_t(from + steps));
+                if (unit(s) < 0.5) seen.back() += 100.0f;
+                const std::vector<double> sums = speedSums(seen);
+                const int n = int(sums.size());
+                const int answer = kept.shortest(seen.data(), sums.data(), n, same);
+                ASSERT_EQ(answer, plainRepeat(seen)) << steps << " steps from " << from;
+                found += answer > 0;
+                same = n - 2;
+                if (unit(s) < 0.1) {
+                    from += 37;
+                    steps -= std::min(steps - 60, size_t(37));
+                    same = 0;
+                }
+            }
+        }
+        EXPECT_GT(found, 0);
+    }
 }
 
 }  // namespace

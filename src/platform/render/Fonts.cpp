@@ -100,6 +100,13 @@ void closeAll() {
 
 void endFrame() {
     ++g_frame;
+    while (g_open.size() > kFontsKept) {
+        auto oldest = std::min_element(g_open.begin(), g_open.end(),
+                                       [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        if (g_frame - oldest->second.lastUsed <= kFontIdleFrames) break;
+        TTF_CloseFont(oldest->second.font);
+        g_open.erase(oldest);
+    }
     if (g_frame < g_nextTrim) return;
     g_nextTrim = g_frame + kFontKeepFrames / 8;
     std::erase_if(g_open, [](auto& e) {

@@ -14,10 +14,16 @@ TTF_Font* get(const std::string& name, int pixelSize);
 // Closes every font (the renderer's shutdown; tests).
 void closeAll();
 // Fonts not asked for in this many drawn frames are closed (text whose size changed, a screen
-// gone): each open size holds its own face and shaping tables, about 160 KiB.
+// gone): each open size holds its own face and shaping tables, about 300 KiB.
 constexpr int64_t kFontKeepFrames = 240;
-// Counts a drawn frame and closes the fonts not asked for in the last kFontKeepFrames; pointers
-// from `get` are good until the next call (the renderer calls it after a frame is drawn).
+// While more than kFontsKept are open, those not asked for in the last kFontIdleFrames drawn
+// frames close at once, the longest unused first: text whose size is animated (a caption that
+// grows) opens a size each frame and would otherwise hold them all for the keep.
+constexpr size_t kFontsKept = 4;
+constexpr int64_t kFontIdleFrames = 1;
+// Counts a drawn frame and closes the fonts not asked for in the last kFontKeepFrames (sooner past
+// kFontsKept); pointers from `get` are good until the next call (the renderer calls it after a
+// frame is drawn).
 void endFrame();
 // Fonts open now (tests).
 size_t openCount();

@@ -216,7 +216,7 @@ void renderFrame() {
     if (!g.started || g.headless || !g.renderer || !window::visible()) return;
     if (!g.revealed && Clock::now() - g.startedAt < kRevealWait && !g.renderer->artReady(lastFrame())) {
         // The window shows at once in the scene's colour; its art appears whole, not piece by piece.
-        g.renderer->clear(g.view);
+        g.renderer->clearToBackground(g.view);
         return;
     }
     g.revealed = true;

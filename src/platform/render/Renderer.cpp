@@ -31,9 +31,10 @@ float meanScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m
 bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c) < 1e-6f; }
 
 // Transparent texels take the colour of an opaque neighbour, so linear filtering at a sprite's
-// edge blends towards its own colour instead of black.
+// edge blends towards its own colour instead of black. Only transparent texels change and only
+// opaque ones are read, so it works in place, with no copy of the picture.
 void bleedEdges(Image& img) {
-    std::vector<uint8_t> src = img.rgba;
+    const uint8_t* src = img.rgba.data();
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             uint8_t* p = img.at(x, y);
@@ -43,7 +44,7 @@ void bleedEdges(Image& img) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
-                    const uint8_t* q = src.data() + (size_t(ny) * size_t(img.width) + size_t(nx)) * 4;
+                    const uint8_t* q = src + (size_t(ny) * size_t(img.width) + size_t(nx)) * 4;
                     if (q[3] == 0) continue;
                     r += q[0];
                     g += q[1];
@@ -120,7 +121,7 @@ int spriteScaleFor(float outputPerPixel) {
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
-    idle_.reserve(64);
+    idle_.reserve(128);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -134,6 +135,7 @@ void Renderer::clearTextures() {
         if (t.tex) SDL_DestroyTexture(t.tex);
     sprites_.clear();
     text_.clear();
+    textBytes_ = 0;
 }
 
 size_t Renderer::spriteTextures() const {
@@ -227,10 +229,12 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
             tt.tex = SDL_CreateTextureFromSurface(sdl_, s);
             tt.w = s->w;
             tt.h = s->h;
+            tt.bytes = size_t(s->w) * size_t(s->h) * 4;
             SDL_FreeSurface(s);
             if (tt.tex) SDL_SetTextureScaleMode(tt.tex, SDL_ScaleModeLinear);
         }
     }
+    textBytes_ += tt.bytes;
     auto& slot = text_[key] = tt;
     return slot.tex ? &slot : nullptr;
 }
@@ -247,9 +251,23 @@ bool Renderer::coarserHeld(SpriteEntry it) const {
     return false;
 }
 
+size_t Renderer::outputBytes() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+}
+
+void Renderer::letGo(SpriteEntry it) {
+    const std::string path = it->first.substr(0, it->first.rfind('@'));
+    const int scale = it->second.scale;
+    SDL_DestroyTexture(it->second.tex);
+    sprites_.erase(it);
+    if (!standIn(path)) prepareAgain(path, float(scale));
+}
+
 void Renderer::evictUnusedSprites() {
     if (frame_ < nextSpriteCheck_) return;
-    nextSpriteCheck_ = frame_ + std::max<int64_t>(1, std::min(spriteKeep_, fineCopyIdle_) / 10);
+    nextSpriteCheck_ = frame_ + std::max<int64_t>(1, std::min({spriteKeep_, fineCopyIdle_, heldIdle_}) / 10);
     // Any copy unused for the keep goes; the last one of a sprite is drawn again ahead.
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         const SpriteTexture& t = it->second;
@@ -257,20 +275,11 @@ void Renderer::evictUnusedSprites() {
             ++it;
             continue;
         }
-        const std::string path = it->first.substr(0, it->first.rfind('@'));
-        const int scale = t.scale;
-        SDL_DestroyTexture(t.tex);
-        it = sprites_.erase(it);
-        if (!standIn(path)) prepareAgain(path, float(scale));
+        letGo(it++);
     }
     // Sooner while the fine copies held take more than the output's pixels: idle ones a coarser
     // copy can stand in for, the longest unused first.
-    size_t budget = fineCopyBudget_;
-    if (!budget) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl_, &w, &h);
-        budget = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
-    }
+    const size_t budget = fineCopyBudget_ ? fineCopyBudget_ : outputBytes();
     size_t held = 0;
     idle_.clear();
     for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
@@ -286,14 +295,41 @@ void Renderer::evictUnusedSprites() {
         SDL_DestroyTexture(it->second.tex);
         sprites_.erase(it);
     }
+    // Sooner still while every copy held takes more than twice the output's pixels: any idle
+    // one, the longest unused first.
+    const size_t allBudget = heldBudget_ ? heldBudget_ : 2 * outputBytes();
+    size_t all = 0;
+    idle_.clear();
+    for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
+        if (!it->second.tex) continue;
+        all += it->second.bytes;
+        if (frame_ - it->second.lastUsed > heldIdle_) idle_.push_back(it);
+    }
+    if (all <= allBudget) return;
+    std::sort(idle_.begin(), idle_.end(), [](SpriteEntry a, SpriteEntry b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (SpriteEntry it : idle_) {
+        if (all <= allBudget) break;
+        all -= std::min(all, it->second.bytes);
+        letGo(it);
+    }
 }
 
 void Renderer::evictText() {
+    const size_t budget = textBudget_ ? textBudget_ : outputBytes() / 4;
+    while (textBytes_ > budget) {
+        auto oldest = std::min_element(text_.begin(), text_.end(),
+                                       [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        if (frame_ - oldest->second.lastUsed <= textIdle_) break;
+        if (oldest->second.tex) SDL_DestroyTexture(oldest->second.tex);
+        textBytes_ -= oldest->second.bytes;
+        text_.erase(oldest);
+    }
     if (text_.size() < 64) return;
     for (auto it = text_.begin(); it != text_.end();) {
         bool old = frame_ - it->second.lastUsed > kTextKeepFrames || text_.size() > kTextMaxLines;
         if (old) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            textBytes_ -= it->second.bytes;
             it = text_.erase(it);
         } else {
             ++it;
@@ -351,6 +387,13 @@ void Renderer::clear(const FrameView& view) {
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_FRect canvas{b.offsetX, b.offsetY, kDesignWidth * b.scale, kDesignHeight * b.scale};
     SDL_RenderFillRectF(sdl_, &canvas);
+}
+
+void Renderer::clearToBackground(const FrameView& view) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_Color bg = toSdl(view.background);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
 }
 
 void Renderer::draw(const DrawList& list, const FrameView& view) {

@@ -39,6 +39,14 @@ constexpr int64_t kSpriteKeepFrames = 240;
 // this many frames (a second at 80 fps) goes sooner, the longest unused first, when a coarser
 // copy stands in: what a boss intro magnified is let go once it is over.
 constexpr int64_t kFineCopyIdleFrames = 80;
+// While the sprite copies held take more than twice the output's pixels in all, one not drawn for
+// this many frames goes, the longest unused first (the last copy of a sprite drawn again ahead, as
+// after the keep): what a screen over the play showed is let go soon after it closes.
+constexpr int64_t kIdleCopyFrames = 16;
+// While the text line pictures held take more than a quarter of the output's pixels, lines not
+// drawn for this many frames go at once, the longest unused first: a number counting up or a
+// caption growing makes a picture a frame, each shown once.
+constexpr int64_t kTextIdleFrames = 2;
 
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
 // the smallest whole scale that covers it (a tenth of slack), 1..kMaxSpriteScale.
@@ -53,8 +61,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(const DrawList& list, const FrameView& view);
-    // The letterbox bars and the canvas colour alone: the first frames before their art is ready.
-    void clear(const FrameView& view);
+    // The frames before their art is ready: the whole output in the canvas colour, one clear and
+    // nothing drawn (a software GL spends milliseconds compiling its first fill, which would hold
+    // up the window's first picture).
+    void clearToBackground(const FrameView& view);
     // Whether every sprite of the list is uploaded or rasterised at some scale (so drawing it
     // would not have to rasterise).
     bool artReady(const DrawList& list);
@@ -66,6 +76,12 @@ public:
     // Sprites a frame had to rasterise itself because nothing was ready for them.
     int spritesDrawnInFrame() const { return spritesDrawnInFrame_; }
     size_t cachedTextLines() const { return text_.size(); }
+    // The bytes of text line pictures past which lines not drawn for `idleFrames` go early (a
+    // quarter of the output's pixels and kTextIdleFrames unless a test says).
+    void setTextBudget(size_t bytes, int64_t idleFrames) {
+        textBudget_ = bytes;
+        textIdle_ = idleFrames;
+    }
     // Sprite textures held (every path and scale).
     size_t spriteTextures() const;
     // How long an unused copy is kept (frames drawn; kSpriteKeepFrames unless a test says).
@@ -80,6 +96,13 @@ public:
         fineCopyIdle_ = idleFrames;
         nextSpriteCheck_ = 0;
     }
+    // The bytes of every sprite copy held past which idle ones go early, and how long unused makes
+    // one idle (twice the output's pixels and kIdleCopyFrames unless a test says).
+    void setHeldBudget(size_t bytes, int64_t idleFrames) {
+        heldBudget_ = bytes;
+        heldIdle_ = idleFrames;
+        nextSpriteCheck_ = 0;
+    }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
     // Draws every sprite from a copy at exactly the scale it asks for: taken when drawn ahead,
@@ -89,6 +112,9 @@ public:
     void setExactSprites(bool on) { exact_ = on; }
 
 private:
+    // The letterbox bars and the canvas colour.
+    void clear(const FrameView& view);
+
     struct SpriteTexture {
         SDL_Texture* tex = nullptr;  // null: the sprite does not load, or is still being drawn
         int scale = 1;
@@ -102,13 +128,19 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
+        size_t bytes = 0;  // of the picture's pixels
     };
+    using SpriteEntry = std::map<std::string, SpriteTexture>::iterator;
     // The sprite rasterised at `scale` (1..kMaxSpriteScale) times its own resolution.
     const SpriteTexture* sprite(const std::string& path, int scale);
     // The finest copy of a sprite already uploaded at some scale, or null.
     SpriteTexture* standIn(const std::string& path);
     SpriteTexture* upload(const std::string& path, int scale, const SpriteData& own,
                           std::unique_ptr<SpriteData> data);
+    // Bytes of the output's pixels.
+    size_t outputBytes() const;
+    // Destroys a copy; the last one of its sprite is drawn again ahead.
+    void letGo(SpriteEntry it);
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
@@ -117,7 +149,6 @@ private:
     void drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color c, bool snap);
     void evictText();
     void evictUnusedSprites();
-    using SpriteEntry = std::map<std::string, SpriteTexture>::iterator;
     bool coarserHeld(SpriteEntry it) const;
 
     SDL_Renderer* sdl_;
@@ -125,6 +156,9 @@ private:
     bool exact_ = false;
     std::map<std::string, SpriteTexture> sprites_;
     std::map<std::string, TextTexture> text_;
+    size_t textBytes_ = 0;   // of every line held
+    size_t textBudget_ = 0;  // 0: a quarter of the output's pixels
+    int64_t textIdle_ = kTextIdleFrames;
     int spriteUploads_ = 0;
     int spritesDrawnInFrame_ = 0;
     int64_t frame_ = 0;
@@ -132,7 +166,9 @@ private:
     int64_t nextSpriteCheck_ = 0;
     size_t fineCopyBudget_ = 0;  // 0: the output's pixels
     int64_t fineCopyIdle_ = kFineCopyIdleFrames;
-    std::vector<SpriteEntry> idle_;  // kept: the fine copies that may go, at each check
+    size_t heldBudget_ = 0;  // 0: twice the output's pixels
+    int64_t heldIdle_ = kIdleCopyFrames;
+    std::vector<SpriteEntry> idle_;  // kept: the copies that may go, at each check
 };
 
 }  // namespace sw::render

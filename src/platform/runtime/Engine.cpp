@@ -19,6 +19,7 @@ namespace {
 std::vector<System*> g_systems;
 std::vector<System*> g_pass;  // the systems of the step running now; keeps its storage
 int g_passDepth = 0;
+uint64_t g_removals = 0;  // systems removed so far: a pass with none removed meanwhile looks none up
 bool g_inFrame = false;
 double g_accumulator = 0;
 int64_t g_fixedSteps = 0;
@@ -29,9 +30,10 @@ void each(F&& fn) {
     std::vector<System*> nested;
     std::vector<System*>& pass = g_passDepth == 0 ? g_pass : nested;
     pass.assign(g_systems.begin(), g_systems.end());
+    const uint64_t removals = g_removals;
     ++g_passDepth;
     for (System* s : pass)
-        if (std::find(g_systems.begin(), g_systems.end(), s) != g_systems.end()) fn(*s);
+        if (removals == g_removals || std::find(g_systems.begin(), g_systems.end(), s) != g_systems.end()) fn(*s);
     --g_passDepth;
 }
 
@@ -71,7 +73,9 @@ void addSystem(System* s) {
                      [](System* a, System* b) { return a->order() < b->order(); });
 }
 
-void removeSystem(System* s) { std::erase(g_systems, s); }
+void removeSystem(System* s) {
+    if (std::erase(g_systems, s)) ++g_removals;
+}
 
 void frame(float unscaledDt) {
     SW_ASSERT(!g_inFrame, "engine::frame called from inside a frame");

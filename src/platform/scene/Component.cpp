@@ -9,6 +9,7 @@ namespace sw {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) owner_->structureChanged();
     if (!owner_ || owner_->isPrototype()) return;
     if (on) World::get().activate(this);
     else World::get().setLive(this, false);

@@ -17,6 +17,8 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    structureChanged();
+    if (parent_) parent_->structureChanged();
     if (prototype_ || building_) return;
     World::get().refreshTree(this);
     // Timed sequences of a deactivated object stop; they do not resume on reactivation.
@@ -64,12 +66,15 @@ void SceneObject::setParent(SceneObject* p, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_->structureChanged();
     } else if (!prototype_) {
         w.unlinkRoot(this);
     }
     parent_ = p;
+    structureChanged();
     if (p) {
         p->children_.push_back(this);
+        p->structureChanged();
         persistent_ = false;
     } else if (!prototype_) {
         w.linkRoot(this);
@@ -104,6 +109,7 @@ void SceneObject::setSiblingIndex(int index) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         index = std::clamp(index, 0, int(sib.size()));
         sib.insert(sib.begin() + index, this);
+        parent_->structureChanged();
     } else if (!prototype_) {
         World& w = World::get();
         w.unlinkRoot(this);
@@ -173,6 +179,7 @@ Vec3 SceneObject::lossyScale() const {
 Component* SceneObject::attach(std::unique_ptr<Component> c, const ComponentType* type) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    structureChanged();
     World::get().registerComponent(raw, this, type);
     if (!building_ && !prototype_) World::get().activate(raw);
     return raw;

@@ -66,6 +66,10 @@ public:
     Vec2 inverseTransformPoint(Vec2 world) const { return worldMatrix().inverse().apply(world); }
     // Bumped on every local change; lets backends notice moves cheaply.
     uint64_t poseVersion() const { return poseVersion_; }
+    // Bumped when its list of children or of components changes, a child's own activity or
+    // removal changes, or a component is enabled, disabled or marked for removal: a walk kept
+    // from an earlier frame is still true for the object while this and poseVersion stand.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // Components.
     template <class T, class... Args> T* addComponent(Args&&... args);
@@ -96,8 +100,10 @@ public:
 private:
     friend class World;
     friend struct TreeBuilder;
+    friend class Component;
     SceneObject() = default;
     void attachPrepared(Component* c);
+    void structureChanged() { ++structureVersion_; }
     void localChanged() {
         ++poseVersion_;
         localStale_ = true;
@@ -115,6 +121,7 @@ private:
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint64_t poseVersion_ = 0;
+    uint64_t structureVersion_ = 0;
     // The local and world matrices as last computed; the drawing and physics read them every
     // frame, and most poses change far less often.
     mutable Affine local_;

@@ -96,6 +96,7 @@ SceneObject* TreeBuilder::node(const Json& n, SceneObject* parent, LoadContext& 
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
+            parent->structureChanged();
         }
         readHeader(n, o, ctx, where);
         if (n.contains("components")) components(n["components"], o, ctx, where);
@@ -107,7 +108,11 @@ SceneObject* TreeBuilder::node(const Json& n, SceneObject* parent, LoadContext& 
         }
     }
     if (n.contains("active")) {
-        if (n["active"].is_boolean()) o->activeSelf_ = n["active"].get<bool>();
+        if (n["active"].is_boolean()) {
+            o->activeSelf_ = n["active"].get<bool>();
+            o->structureChanged();
+            if (o->parent_) o->parent_->structureChanged();
+        }
         else ctx.error(where + ".active", "expected true or false");
     }
     if (n.contains("persistent") && n["persistent"].is_boolean()) o->persistent_ = n["persistent"].get<bool>();
@@ -139,7 +144,10 @@ void TreeBuilder::components(const Json& list, SceneObject* o, LoadContext& ctx,
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type" || it.key() == "comment") continue;
             if (it.key() == "enabled") {
-                if (it.value().is_boolean()) comp->enabled_ = it.value().get<bool>();
+                if (it.value().is_boolean()) {
+                    comp->enabled_ = it.value().get<bool>();
+                    o->structureChanged();
+                }
                 else ctx.error(at + ".enabled", "expected true or false");
                 continue;
             }

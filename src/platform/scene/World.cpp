@@ -58,6 +58,7 @@ SceneObject* World::create(const std::string& name, SceneObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        parent->structureChanged();
     } else {
         roots_.push_back(o);
     }
@@ -268,6 +269,7 @@ void World::destroy(Component* c) {
     if (!c || c->dying_) return;
     pendingComponentRemoval_.push_back(c->slot_);
     c->dying_ = true;
+    if (c->owner_) c->owner_->structureChanged();
 }
 
 // Its slot, handles, sequences and list places go; the object still owns the component itself.
@@ -290,7 +292,10 @@ void World::removeTree(SceneObject* obj) {
     WalkLease walk(*this);
     std::vector<SceneObject*>& tree = walk->tree;
     collect(obj, tree);
-    for (auto* o : tree) o->removing_ = true;
+    for (auto* o : tree) {
+        o->removing_ = true;
+        if (o->parent_) o->parent_->structureChanged();
+    }
     for (auto* o : tree)
         for (auto& c : o->components_)
             if (c->live_) setLive(c.get(), false);
@@ -303,6 +308,7 @@ void World::removeTree(SceneObject* obj) {
     if (obj->parent_) {
         auto& sib = obj->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+        obj->parent_->structureChanged();
         obj->parent_ = nullptr;
         obj->markWorldStale();
     } else {
@@ -341,6 +347,7 @@ void World::flushRemovals() {
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
             o->componentRoles_ = 0;
             for (auto& p : v) o->componentRoles_ |= p->roles_;
+            o->structureChanged();
         }
     }
     if (!pendingRemoval_.empty()) {

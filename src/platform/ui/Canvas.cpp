@@ -48,20 +48,22 @@ float Canvas::scaleFactor() const {
     if (!root) return 1;
     if (!isRootCanvas())
         if (const Canvas* r = rootCanvasOf(*root)) return r->scaleFactor();
-    const CanvasScaler* scaler = root->withRole<CanvasScaler>(role::kCanvasScaler);
+    return ownScaleFactor();
+}
+
+float Canvas::ownScaleFactor() const {
+    const CanvasScaler* scaler = gameObject() ? gameObject()->withRole<CanvasScaler>(role::kCanvasScaler) : nullptr;
     float s = scaler ? scaler->scaleFactorFor({render::kDesignWidth, render::kDesignHeight}) : 1.0f;
     return s > 0 ? s : 1.0f;
 }
 
-Vec2 Canvas::canvasSize() const {
-    float s = scaleFactor();
-    return {render::kDesignWidth / s, render::kDesignHeight / s};
-}
+Vec2 Canvas::canvasSizeAt(float s) { return {render::kDesignWidth / s, render::kDesignHeight / s}; }
 
-Affine Canvas::canvasToScreen() const {
-    float s = scaleFactor();
-    return Affine{s, 0, 0, s, render::kDesignWidth / 2, render::kDesignHeight / 2};
-}
+Affine Canvas::canvasToScreenAt(float s) { return Affine{s, 0, 0, s, render::kDesignWidth / 2, render::kDesignHeight / 2}; }
+
+Vec2 Canvas::canvasSize() const { return canvasSizeAt(scaleFactor()); }
+
+Affine Canvas::canvasToScreen() const { return canvasToScreenAt(scaleFactor()); }
 
 namespace {
 const sw::Camera* viewCamera(const Canvas& c) {

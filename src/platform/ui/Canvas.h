@@ -51,10 +51,15 @@ public:
     bool isSortingRoot() const { return isRootCanvas() || overrideSorting; }
     // Design pixels per canvas unit of the root canvas this one belongs to.
     float scaleFactor() const;
+    // The same for a root canvas, whose scale is its own CanvasScaler's (no climb to find it).
+    float ownScaleFactor() const;
     // The root canvas' rectangle, canvas units.
     Vec2 canvasSize() const;
     // Canvas space -> screen space (design pixels, origin bottom left, y up).
     Affine canvasToScreen() const;
+    // The two at a given scale factor.
+    static Vec2 canvasSizeAt(float scale);
+    static Affine canvasToScreenAt(float scale);
     // Screen point (design pixels) <-> canvas point.
     Vec2 screenToCanvas(Vec2 screen) const { return canvasToScreen().inverse().apply(screen); }
     Vec2 canvasToScreenPoint(Vec2 canvas) const { return canvasToScreen().apply(canvas); }

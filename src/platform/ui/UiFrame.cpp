@@ -1,6 +1,7 @@
 #include "platform/ui/UiFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -57,30 +58,52 @@ struct Above {
     GroupState group;
     int shape = -1;
     Vec2 size;                           // the parent's rectangle (zero without a RectTransform)
+    int node = -1;                       // the parent's node
 };
+
+// The press punch a control draws with (1: none).
+float punchOf(const Selectable* s) { return s && s->enabled() && s->visualScale() != 1.0f ? s->visualScale() : 1.0f; }
+
+// The mask's picture, when it has one.
+const Image* maskImageOf(const Graphic* g) {
+    if (!g || !(g->roleBits() & role::kImage)) return nullptr;
+    const Image* img = static_cast<const Image*>(g);
+    return img->sprite ? img : nullptr;
+}
 
 struct Walker {
     UiBatch& batch;
-    std::vector<MaskShape>& shapes;
-    bool cameraOrder;
+    Vec2 rootSize;                       // the walk root's rectangle (zero without one)
 
     // Rectangles are worked out from the top down, each from its parent's size, as
     // RectTransform::size would find them by climbing to the root canvas for every control.
     void visit(SceneObject* o, const Parts& parts, const Affine& toScreen, Above a, bool walkRoot = false) {
         UiNode n;
+        UiNodeKey k;
+        k.pose = o->poseVersion();
+        k.structure = o->structureVersion();
+        k.parent = a.node;
+        k.rect = parts.rect;
+        k.selectable = parts.selectable;
+        if (!walkRoot) k.canvas = parts.canvas;
         n.obj = o;
         n.graphic = parts.graphic;
         n.toScreen = toScreen;
-        if (const Selectable* s = parts.selectable; s && s->enabled() && s->visualScale() != 1.0f)
-            n.toScreen = n.toScreen * Affine{s->visualScale(), 0, 0, s->visualScale(), 0, 0};
+        k.scale = punchOf(parts.selectable);
+        if (k.scale != 1.0f) n.toScreen = n.toScreen * Affine{k.scale, 0, 0, k.scale, 0, 0};
+        k.group = parts.group;
         if (const CanvasGroup* g = parts.group; g && g->enabled()) {
+            k.groupOn = true;
+            k.ignoreParentGroups = g->ignoreParentGroups;
+            k.groupAlpha = g->alpha();
+            k.groupBlocks = g->blocksRaycasts;
             if (g->ignoreParentGroups) a.group = {};
             a.group.alpha *= std::clamp(g->alpha(), 0.0f, 1.0f);
             a.group.blocksRaycasts = a.group.blocksRaycasts && g->blocksRaycasts;
         }
         Vec2 size;
         if (const RectTransform* r = parts.rect) {
-            size = walkRoot ? r->size() : r->sizeIn(a.size);
+            size = walkRoot ? rootSize : r->sizeIn(a.size);
             n.rect = r->rectOfSize(size);
             n.hasRect = true;
         }
@@ -88,20 +111,24 @@ struct Walker {
         n.alpha = a.group.alpha;
         n.blocksRaycasts = a.group.blocksRaycasts;
         n.layer = batch.layer;
-        n.order = cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
+        n.order = batch.cameraOrder ? batch.order : int(batch.nodes.size()) * kOrderStride;
         n.shape = a.shape;
+        k.mask = parts.mask;
         if (const Mask* m = parts.mask; m && m->enabled()) {
+            k.maskOn = true;
             n.drawGraphic = m->showMaskGraphic;
             a.clip = intersect(a.clip, screenBounds(n.toScreen, n.rect));
-            if (n.graphic && (n.graphic->roleBits() & role::kImage))
-                if (const Image* img = static_cast<const Image*>(n.graphic); img->sprite) {
-                    a.shape = int(shapes.size());
-                    shapes.push_back({img->sprite.path, n.toScreen, n.hasRect ? n.rect : img->drawRect()});
-                }
+            if (const Image* img = maskImageOf(n.graphic)) {
+                k.maskImage = img;
+                k.madeShape = a.shape = int(batch.shapes.size());
+                batch.shapes.push_back({img->sprite.path, n.toScreen, n.hasRect ? n.rect : img->drawRect()});
+            }
         }
         a.toScreen = n.toScreen;
         a.size = size;
+        a.node = int(batch.nodes.size());
         batch.nodes.push_back(n);
+        batch.keys.push_back(k);
         children(o, a);
     }
 
@@ -109,7 +136,10 @@ struct Walker {
         for (SceneObject* ch : o->children()) {
             if (!ch->activeSelf() || ch->isBeingRemoved()) continue;
             const Parts parts = partsOf(*ch);
-            if (const Canvas* c = parts.canvas; c && c->enabled() && c->overrideSorting) continue;
+            if (const Canvas* c = parts.canvas; c && c->enabled() && c->overrideSorting) {
+                batch.skipped.push_back(c);
+                continue;
+            }
             if (parts.rect) parts.rect->ensurePlaced();
             visit(ch, parts, a.toScreen * ch->localMatrix(), a);
         }
@@ -123,6 +153,68 @@ struct Walker {
         visit(o, partsOf(*o), toScreen, a, true);
     }
 };
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+struct Root {
+    Canvas* c;
+    int layer, order;
+    bool root;                           // a root canvas (not one nested that sorts on its own)
+};
+
+// Whether a batch walked earlier is what a walk would give now. The nodes are checked in
+// hierarchy order and the check stops at the first change: an object still listed under an
+// unchanged parent is still there, so no node is read after its object could have gone.
+bool holds(const UiBatch& b, const Root& r, const Affine& toScreen, const GroupState& group, Vec2 rootSize) {
+    if (b.serial != r.c->serial() || b.layer != r.layer || b.order != r.order || b.cameraOrder != r.c->drawsWithCamera())
+        return false;
+    if (b.nodes.empty() || !sameBits(b.rootToScreen, toScreen) || !sameBits(b.rootGroup.alpha, group.alpha) ||
+        b.rootGroup.blocksRaycasts != group.blocksRaycasts)
+        return false;
+    for (size_t i = 0; i < b.nodes.size(); ++i) {
+        const UiNode& n = b.nodes[i];
+        const UiNodeKey& k = b.keys[i];
+        const SceneObject* o = n.obj;
+        if (o->structureVersion() != k.structure) return false;
+        // The walk root's pose is in the screen matrix it was given.
+        if (i > 0 && o->poseVersion() != k.pose) return false;
+        if (const RectTransform* rt = k.rect) {
+            Vec2 size;
+            if (i == 0) {
+                size = rootSize;
+            } else if (const UiNode& p = b.nodes[size_t(k.parent)]; p.hasRect) {
+                size = rt->sizeIn({p.rect.w, p.rect.h});
+            }
+            if (!sameBits(rt->rectOfSize(size), n.rect)) return false;
+        }
+        if (!sameBits(punchOf(k.selectable), k.scale)) return false;
+        if (const CanvasGroup* g = k.group) {
+            if (g->enabled() != k.groupOn) return false;
+            if (k.groupOn && (g->ignoreParentGroups != k.ignoreParentGroups || !sameBits(g->alpha(), k.groupAlpha) ||
+                              g->blocksRaycasts != k.groupBlocks))
+                return false;
+        }
+        if (const Mask* m = k.mask) {
+            if (m->enabled() != k.maskOn) return false;
+            if (k.maskOn) {
+                if (m->showMaskGraphic != n.drawGraphic) return false;
+                const Image* img = maskImageOf(n.graphic);
+                if (img != k.maskImage) return false;
+                if (img) {
+                    const MaskShape& s = b.shapes[size_t(k.madeShape)];
+                    if (img->sprite.path != s.sprite || (!n.hasRect && !sameBits(img->drawRect(), s.rect))) return false;
+                }
+            }
+        }
+        if (k.canvas && k.canvas->enabled() && k.canvas->overrideSorting) return false;
+    }
+    for (const Canvas* c : b.skipped)
+        if (!c->enabled() || !c->overrideSorting) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -152,46 +244,72 @@ const UiNode* UiFrame::find(const SceneObject* obj) const {
 }
 
 void buildFrame(UiFrame& f) {
-    // The batches and their node lists are kept from walk to walk (moved aside and taken back in
-    // the same order, so each canvas gets back the list sized for it), so a steady frame reuses
-    // their storage.
-    for (auto b = f.batches.rbegin(); b != f.batches.rend(); ++b) f.spare.push_back(std::move(*b));
-    f.batches.clear();
-    f.shapes.clear();
-    struct Root {
-        Canvas* c;
-        int layer, order;
-    };
     // Canvases come and go rarely; their roots are sorted again each walk, into kept storage.
     static std::vector<Root> roots;
     roots.clear();
-    for (Canvas* c : liveCanvases())
-        if (c->isLive() && c->isSortingRoot()) roots.push_back({c, c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0});
+    for (Canvas* c : liveCanvases()) {
+        if (!c->isLive()) continue;
+        const bool root = c->isRootCanvas();
+        if (root || c->overrideSorting) roots.push_back({c, c->drawLayer(), c->drawsWithCamera() ? c->sortingOrder : 0, root});
+    }
     // Creation order breaks ties (the canvas list is in that order), so a plain sort keeps it.
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.c->serial() < b.c->serial();
     });
-    for (const Root& r : roots) {
-        SceneObject* o = r.c->gameObject();
-        if (f.spare.empty()) {
-            f.batches.emplace_back();
-        } else {
-            f.batches.push_back(std::move(f.spare.back()));
-            f.spare.pop_back();
+    const size_t before = f.batches.size();
+    // Each canvas keeps its place's batch while the canvases stay the same; batches no canvas
+    // needs now are kept aside for their storage, and forget whose they were.
+    while (f.batches.size() > roots.size()) {
+        f.spare.push_back(std::move(f.batches.back()));
+        f.batches.pop_back();
+        f.spare.back().serial = 0;
+    }
+    f.walked = 0;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const Root& r = roots[i];
+        if (i == f.batches.size()) {
+            if (f.spare.empty()) {
+                f.batches.emplace_back();
+            } else {
+                f.batches.push_back(std::move(f.spare.back()));
+                f.spare.pop_back();
+            }
         }
-        UiBatch& b = f.batches.back();
+        UiBatch& b = f.batches[i];
+        SceneObject* o = r.c->gameObject();
+        const RectTransform* rt = o->withRole<RectTransform>(role::kRectTransform);
+        // A root canvas' matrix and size come from its scale alone: read it once, as
+        // screenMatrixOf and RectTransform::size would each find it.
+        Affine toScreen;
+        Vec2 size;
+        if (r.root) {
+            const float s = r.c->ownScaleFactor();
+            toScreen = Canvas::canvasToScreenAt(s) * Affine{};
+            if (rt) size = Canvas::canvasSizeAt(s);
+        } else {
+            screenMatrixOf(*o, toScreen);
+            if (rt) size = rt->size();
+        }
+        GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
+        if (holds(b, r, toScreen, group, size)) continue;
+        ++f.walked;
         b.nodes.clear();
+        b.keys.clear();
+        b.shapes.clear();
+        b.skipped.clear();
         b.canvas = r.c;
+        b.serial = r.c->serial();
         b.layer = r.layer;
         b.order = r.order;
-        Affine toScreen;
-        screenMatrixOf(*o, toScreen);
-        GroupState group = o->parent() ? groupStateOf(*o->parent()) : GroupState{};
-        Walker w{b, f.shapes, r.c->drawsWithCamera()};
+        b.cameraOrder = r.c->drawsWithCamera();
+        b.rootToScreen = toScreen;
+        b.rootGroup = group;
+        Walker w{b, size};
         w.root(o, toScreen, group);
     }
+    f.held = f.walked == 0 && f.batches.size() == before;
 }
 
 UiFrame buildFrame() {
@@ -209,6 +327,17 @@ SceneObject* raycast(const UiFrame& f, Vec2 screen) {
             if (g->hits(n->toScreen.inverse().apply(screen))) return n->obj;
         }
     return nullptr;
+}
+
+void drawFrame(const UiFrame& f, render::DrawList& out) {
+    for (const UiBatch& b : f.batches)
+        for (const UiNode& n : b.nodes) {
+            if (!n.graphic || !n.drawGraphic || !n.graphic->isLive()) continue;
+            // Wholly outside its masks: an empty clip would read as no clip at all.
+            if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) continue;
+            const MaskShape* shape = n.shape >= 0 ? &b.shapes[size_t(n.shape)] : nullptr;
+            n.graphic->draw({n.toScreen, n.layer, n.order, n.clip, n.alpha, shape, n.hasRect ? &n.rect : nullptr}, out);
+        }
 }
 
 bool tapReaches(const UiFrame& f, const SceneObject& obj, Vec2 screen) {

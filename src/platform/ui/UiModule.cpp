@@ -74,6 +74,9 @@ void UiEventSystem::shutdown() {
 const FrameCache& currentFrame() {
     if (g_cache.frame != Time::frameCount()) {
         buildFrame(g_cache.walk);
+        g_cache.frame = Time::frameCount();
+        // Kept batches keep their nodes where they were: the index still holds.
+        if (g_cache.walk.held) return g_cache;
         for (uint32_t i : g_cache.filled) g_cache.bySlot[i] = nullptr;
         g_cache.filled.clear();
         for (const UiBatch& b : g_cache.walk.batches)
@@ -83,23 +86,13 @@ const FrameCache& currentFrame() {
                 g_cache.bySlot[i] = &n;
                 g_cache.filled.push_back(i);
             }
-        g_cache.frame = Time::frameCount();
     }
     return g_cache;
 }
 
 void UiEventSystem::render() { g_cache.frame = -1; }
 
-void submit(render::DrawList& out) {
-    for (const UiBatch& b : currentFrame().walk.batches)
-        for (const UiNode& n : b.nodes) {
-            if (!n.graphic || !n.drawGraphic || !n.graphic->isLive()) continue;
-            // Wholly outside its masks: an empty clip would read as no clip at all.
-            if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) continue;
-            const MaskShape* shape = n.shape >= 0 ? &currentFrame().walk.shapes[size_t(n.shape)] : nullptr;
-            n.graphic->draw({n.toScreen, n.layer, n.order, n.clip, n.alpha, shape, n.hasRect ? &n.rect : nullptr}, out);
-        }
-}
+void submit(render::DrawList& out) { drawFrame(currentFrame().walk, out); }
 
 std::optional<render::Placement> place(const SceneObject& obj) {
     const FrameCache& c = currentFrame();

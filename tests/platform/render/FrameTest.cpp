@@ -309,6 +309,80 @@ TEST_F(Frame, FineCopiesPastTheBudgetGoOnceIdle) {
     }
 }
 
+// Past the budget of all copies held, any idle one goes well before the keep runs out and, the
+// last of its sprite, waits packed to come back; one drawn every frame stays; within it, both stay.
+TEST_F(Frame, CopiesPastTheHeldBudgetGoOnceIdleAndWaitAhead) {
+    struct Case {
+        const char* name;
+        size_t budget;
+        bool kept;
+    };
+    for (const Case& c : {Case{"over the budget", 1, false}, Case{"within the budget", size_t(1) << 30, true}}) {
+        SpriteRenderer* red = sprite("Red", "Sprites/T/red", {-2, 0, 0});
+        SpriteRenderer* blue = sprite("Blue", "Sprites/T/blue", {2, 0, 0});
+        frame();
+        render::Renderer* r = render::activeRenderer();
+        r->setHeldBudget(c.budget, 4);
+        const size_t both = r->spriteTextures();
+        const int rasterised = r->spritesDrawnInFrame();
+        blue->gameObject()->setActive(false);
+        for (int i = 0; i < 4; ++i) frame();
+        EXPECT_EQ(r->spriteTextures(), both) << c.name << ": kept while recently drawn";
+        for (int i = 0; i < 4; ++i) frame();
+        EXPECT_EQ(r->spriteTextures(), c.kept ? both : both - 1) << c.name;
+        ASSERT_TRUE(workersDone()) << c.name;
+        if (!c.kept) {
+            bool ahead = false;
+            for (int s = 1; s <= render::kMaxSpriteScale; ++s) ahead = ahead || spriteReady("Sprites/T/blue", float(s));
+            EXPECT_TRUE(ahead) << c.name << ": drawn again ahead";
+        }
+        blue->gameObject()->setActive(true);
+        Image img = frame();
+        EXPECT_TRUE(near(px(img, 160, 640), 255, 0, 0)) << c.name;
+        EXPECT_TRUE(near(px(img, 560, 640), 0, 0, 255)) << c.name;
+        EXPECT_EQ(r->spriteTextures(), both) << c.name;
+        EXPECT_EQ(r->spritesDrawnInFrame(), rasterised) << c.name << ": nothing rasterised in a frame";
+        world().destroyImmediate(red->gameObject());
+        world().destroyImmediate(blue->gameObject());
+        r->clearTextures();
+    }
+}
+
+// A number counting up draws a new line each frame. Past the text budget the lines not drawn
+// for a moment go at once; within it they stay for the keep.
+TEST_F(Frame, TextLinesPastTheBudgetGoOnceIdle) {
+    int shown = 0;
+    screenItems([&](render::DrawList& l) {
+        render::TextItem t;
+        t.text = std::to_string(shown);
+        t.box = {0, 600, 720, 80};
+        t.style.size = 60;
+        t.style.color = {1, 1, 1, 1};
+        t.layer = render::kOverlayLayer;
+        l.add(t);
+    });
+    struct Case {
+        const char* name;
+        size_t budget;
+        size_t held;  // after 20 frames, each with a line of its own
+    };
+    frame();
+    for (const Case& c : {Case{"within the budget", size_t(1) << 30, 20}, Case{"over the budget", 1, 3}}) {
+        render::Renderer* r = render::activeRenderer();
+        r->clearTextures();
+        r->setTextBudget(c.budget, 2);
+        for (int i = 0; i < 20; ++i, ++shown) frame();
+        EXPECT_EQ(r->cachedTextLines(), c.held) << c.name;
+    }
+    // Over the budget, the line drawn last is still there to draw again.
+    --shown;
+    Image img = frame();
+    int lit = 0;
+    for (int y = 600; y < 680; ++y)
+        for (int x = 0; x < 720; ++x) lit += px(img, x, y)[0] > 200;
+    EXPECT_GT(lit, 100);
+}
+
 // A headless capture draws every sprite from a copy at the scale it asks for, so its picture is
 // the same whichever copies the workers had ready (a seeded run's screenshot repeats exactly).
 TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
@@ -400,38 +474,62 @@ TEST_F(Frame, ScreenshotIsAPngOfTheLastFrame) {
     EXPECT_TRUE(near(px(back, 360, 640), 0, 255, 0));
 }
 
-TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+// A square output (1000 x 1000) with red bars and a blue canvas, drawn or waiting for its art.
+struct WideOutput {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1000, 1000, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surf);
-    ASSERT_TRUE(sw);
-    {
-        render::Renderer r(sw);
-        render::FrameView v;
-        v.box = render::fitLetterbox(1000, 1000);
-        v.background = {0, 0, 1, 1};
-        v.bars = {1, 0, 0, 1};
-        v.worldToDesign = camera->worldToScreenMatrix();
+    SDL_Renderer* sdl = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+    render::FrameView view;
+    explicit WideOutput(const Affine& worldToDesign) {
+        view.box = render::fitLetterbox(1000, 1000);
+        view.background = {0, 0, 1, 1};
+        view.bars = {1, 0, 0, 1};
+        view.worldToDesign = worldToDesign;
+    }
+    ~WideOutput() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surf) SDL_FreeSurface(surf);
+    }
+    // Green squares at the centre and reaching past the canvas's left edge.
+    static render::DrawList greenSquares() {
         render::DrawList list;
         render::SpriteItem s;
         s.sprite = "Sprites/T/green";
         s.size = {1, 1};
         list.add(s);
-        // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
         s.transform = Affine::trs({-3.6f, 0}, 0, {1, 1});
         list.add(s);
-        r.draw(list, v);
-        Image img;
-        ASSERT_TRUE(r.readPixels(img));
-        // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
-        EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
-        EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
-        EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
-        EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
-        EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
-        EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+        return list;
     }
-    SDL_DestroyRenderer(sw);
-    SDL_FreeSurface(surf);
+};
+
+TEST_F(Frame, LetterboxBarsFrameTheCanvasOnAWideOutput) {
+    WideOutput out(camera->worldToScreenMatrix());
+    ASSERT_TRUE(out.sdl);
+    render::Renderer r(out.sdl);
+    // A world item reaching past the canvas is cut at its edge, not drawn on the bars.
+    r.draw(WideOutput::greenSquares(), out.view);
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    // 720 x 1280 fits as 562.5 x 1000, centred: bars 218.75 px wide on each side.
+    EXPECT_TRUE(near(img.at(100, 500), 255, 0, 0));
+    EXPECT_TRUE(near(img.at(900, 500), 255, 0, 0));
+    EXPECT_TRUE(near(img.at(300, 200), 0, 0, 255));
+    EXPECT_TRUE(near(img.at(500, 500), 0, 255, 0));
+    EXPECT_TRUE(near(img.at(225, 500), 0, 255, 0));
+    EXPECT_TRUE(near(img.at(212, 500), 255, 0, 0));
+}
+
+TEST_F(Frame, AFrameWaitingForItsArtIsTheCanvasColourBarsAndAll) {
+    WideOutput out(camera->worldToScreenMatrix());
+    ASSERT_TRUE(out.sdl);
+    render::Renderer r(out.sdl);
+    // What a drawn frame left (the sprites, the bars) goes too.
+    r.draw(WideOutput::greenSquares(), out.view);
+    r.clearToBackground(out.view);
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    for (int x : {0, 100, 212, 500, 900, 999})
+        for (int y : {0, 500, 999}) EXPECT_TRUE(near(img.at(x, y), 0, 0, 255)) << x << ", " << y;
 }
 
 }  // namespace

@@ -86,4 +86,30 @@ TEST(TextMeasure, FontsUnusedForAWhileAreClosedAndOpenAgain) {
     fonts::closeAll();
 }
 
+// Past the kept count, the sizes not asked for in the frame just drawn close at once, the
+// longest unused first and no further than the count; those asked for stay, and a closed one
+// opens again measuring the same.
+TEST(TextMeasure, PastTheKeptCountFontsUnusedThisFrameClose) {
+    fonts::closeAll();
+    const int steady = 20;
+    const float before = measureText("Apple", at(float(steady))).x;
+    // A caption growing: one size a frame, each asked for once, beside a steady one.
+    for (int i = 1; i <= 12; ++i) {
+        measureText("Apple", at(float(steady)));
+        measureText("Apple", at(float(steady + i)));
+        fonts::endFrame();
+        EXPECT_LE(fonts::openCount(), fonts::kFontsKept) << "frame " << i;
+    }
+    // Every size asked for in one frame stays, however many.
+    const size_t many = fonts::kFontsKept + 3;
+    for (size_t i = 0; i < many; ++i) measureText("Apple", at(float(60 + i)));
+    fonts::endFrame();
+    EXPECT_EQ(fonts::openCount(), many);
+    measureText("Apple", at(60));
+    fonts::endFrame();
+    EXPECT_EQ(fonts::openCount(), fonts::kFontsKept);
+    EXPECT_FLOAT_EQ(measureText("Apple", at(float(steady))).x, before);
+    fonts::closeAll();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "../scene/Probe.h"
 #include "platform/core/Assert.h"
@@ -112,3 +113,54 @@ TEST(FrameLoopMisuse, ANestedFrameOrAModuleAddedWhileRunningIsAProgrammerError) 
         "modules::add while the modules are started");
 }
 #endif
+
+namespace {
+// Counts its input steps, and there may take systems out of the frame loop and put them back.
+class StepCounter final : public System {
+public:
+    explicit StepCounter(int order) : order_(order) {}
+    const char* name() const override { return "StepCounter"; }
+    int order() const override { return order_; }
+    void pollInput() override {
+        ++steps;
+        for (System* s : takeOut) engine::removeSystem(s);
+        for (System* s : putBack) engine::addSystem(s);
+    }
+    int steps = 0;
+    std::vector<System*> takeOut, putBack;
+
+private:
+    int order_;
+};
+}  // namespace
+
+// A system that an earlier one takes out during a step misses that step, unless put back in it;
+// the others run however many were taken out.
+TEST(FrameLoop, ASystemTakenOutDuringAStepMissesIt) {
+    StepCounter first(-1000), second(1000), third(1001);
+    const struct {
+        const char* name;
+        std::vector<System*> takeOut, putBack;
+        int secondSteps, thirdSteps;
+    } cases[] = {
+        {"none taken out", {}, {}, 1, 1},
+        {"the next one taken out", {&second}, {}, 0, 1},
+        {"taken out and put back", {&second}, {&second}, 1, 1},
+        {"the one running takes itself out", {&first}, {}, 1, 1},
+        {"two taken out", {&third, &second}, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (StepCounter* s : {&first, &second, &third}) {
+            engine::addSystem(s);
+            s->steps = 0;
+        }
+        first.takeOut = c.takeOut;
+        first.putBack = c.putBack;
+        engine::frame(1.0f / 80);
+        EXPECT_EQ(first.steps, 1);
+        EXPECT_EQ(second.steps, c.secondSteps);
+        EXPECT_EQ(third.steps, c.thirdSteps);
+        for (StepCounter* s : {&first, &second, &third}) engine::removeSystem(s);
+    }
+}
