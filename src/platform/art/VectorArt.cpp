@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include <lz4.h>
+#include <lz4hc.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -37,6 +38,7 @@ struct Entry {
     // Drawn ahead: the pixels, packed (data->image.rgba is then empty until they are asked for).
     std::vector<char> packed;
     bool ready = false;
+    bool dense = false;  // packed again the hard way (repackOne), or not to be
     size_t bytes = 0;  // bytes held for the background queue's budget
 };
 
@@ -121,6 +123,21 @@ std::vector<char> pack(std::vector<uint8_t>& rgba) {
     out.resize(size_t(n));
     out.shrink_to_fit();
     std::vector<uint8_t>().swap(rgba);
+    return out;
+}
+
+// Packing for a drawing that has waited: LZ4's high-compression mode packs vector art about a
+// fifth smaller than the quick mode, unpacks as fast, but packs some ten times slower, so it is
+// left for a worker with nothing else to do. Empty when it would not help.
+constexpr int kDenseLevel = 4;
+std::vector<char> packDense(const std::vector<uint8_t>& rgba) {
+    if (rgba.empty() || rgba.size() > size_t(LZ4_MAX_INPUT_SIZE)) return {};
+    std::vector<char> out(size_t(LZ4_compressBound(int(rgba.size()))));
+    const int n = LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data()), out.data(), int(rgba.size()), int(out.size()),
+                                  kDenseLevel);
+    if (n <= 0) return {};
+    out.resize(size_t(n));
+    out.shrink_to_fit();
     return out;
 }
 
@@ -346,6 +363,41 @@ const SpriteData* cached(const std::string& key, const std::string& path, float 
     return e->data.get();
 }
 
+// Packs one drawing waiting ahead the hard way, outside the lock; false when none is left. What
+// waits once the queue is done is mostly what nothing has asked for yet (screens not shown,
+// preloaded scenes), held for as long as the process runs.
+bool repackOne(Cache& c, std::unique_lock<std::mutex>& lock) {
+    std::string key;
+    std::shared_ptr<Entry> e;
+    for (auto& [k, v] : c.entries)
+        if (v->ready && v->data && !v->packed.empty() && v->bytes > 0 && !v->dense) {
+            key = k;
+            e = v;
+            break;
+        }
+    if (!e) return false;
+    e->dense = true;
+    const std::vector<char> quick = e->packed;
+    Image image;
+    image.width = e->data->image.width;
+    image.height = e->data->image.height;
+    lock.unlock();
+    std::vector<char> dense;
+    if (unpack(quick, image)) dense = packDense(image.rgba);
+    std::vector<uint8_t>().swap(image.rgba);
+    lock.lock();
+    // Taken, loaded, or the cache emptied meanwhile: the entry is no longer the one waiting.
+    auto it = c.entries.find(key);
+    if (dense.empty() || dense.size() >= quick.size() || it == c.entries.end() || it->second != e || !e->data ||
+        e->packed.size() != quick.size())
+        return true;
+    c.queuedBytes -= std::min(c.queuedBytes, e->bytes);
+    e->packed = std::move(dense);
+    e->bytes = e->data->image.rgba.size() + e->packed.size();
+    c.queuedBytes += e->bytes;
+    return true;
+}
+
 void workerLoop(Cache& c) {
     threads::lowerPriority();
     std::unique_lock lock(c.m);
@@ -370,6 +422,13 @@ void workerLoop(Cache& c) {
                 c.queuedBytes += it->second->bytes;
             }
         }
+        c.done.notify_all();
+        if (!c.jobs.empty() || c.busy != 0) continue;
+        // The queue is done: the drawings left waiting are packed harder while no job comes.
+        ++c.busy;
+        while (c.jobs.empty() && c.busy == 1 && !c.stopping && repackOne(c, lock)) {
+        }
+        --c.busy;
         c.done.notify_all();
 #ifdef __GLIBC__
         // The drawings' working buffers (canvas, pixels, packing) were freed into this thread's

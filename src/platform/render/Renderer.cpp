@@ -295,9 +295,11 @@ void Renderer::evictUnusedSprites() {
         SDL_DestroyTexture(it->second.tex);
         sprites_.erase(it);
     }
-    // Sooner still while every copy held takes more than twice the output's pixels: any idle
-    // one, the longest unused first.
-    const size_t allBudget = heldBudget_ ? heldBudget_ : 2 * outputBytes();
+    // Sooner still while every copy held takes more than twice the output's pixels (or the
+    // canvas', which copies at their own resolution fill in a smaller window): any idle one, the
+    // longest unused first.
+    const size_t canvasBytes = size_t(kDesignWidth) * size_t(kDesignHeight) * 4;
+    const size_t allBudget = heldBudget_ ? heldBudget_ : 2 * std::max(outputBytes(), canvasBytes);
     size_t all = 0;
     idle_.clear();
     for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {

@@ -39,9 +39,10 @@ constexpr int64_t kSpriteKeepFrames = 240;
 // this many frames (a second at 80 fps) goes sooner, the longest unused first, when a coarser
 // copy stands in: what a boss intro magnified is let go once it is over.
 constexpr int64_t kFineCopyIdleFrames = 80;
-// While the sprite copies held take more than twice the output's pixels in all, one not drawn for
-// this many frames goes, the longest unused first (the last copy of a sprite drawn again ahead, as
-// after the keep): what a screen over the play showed is let go soon after it closes.
+// While the sprite copies held take more than twice the output's pixels in all (or the design
+// canvas', when more), one not drawn for this many frames goes, the longest unused first (the
+// last copy of a sprite drawn again ahead, as after the keep): what a screen over the play showed
+// is let go soon after it closes.
 constexpr int64_t kIdleCopyFrames = 16;
 // While the text line pictures held take more than a quarter of the output's pixels, lines not
 // drawn for this many frames go at once, the longest unused first: a number counting up or a
@@ -97,7 +98,7 @@ public:
         nextSpriteCheck_ = 0;
     }
     // The bytes of every sprite copy held past which idle ones go early, and how long unused makes
-    // one idle (twice the output's pixels and kIdleCopyFrames unless a test says).
+    // one idle (twice the output's or the canvas' pixels and kIdleCopyFrames unless a test says).
     void setHeldBudget(size_t bytes, int64_t idleFrames) {
         heldBudget_ = bytes;
         heldIdle_ = idleFrames;
@@ -166,7 +167,7 @@ private:
     int64_t nextSpriteCheck_ = 0;
     size_t fineCopyBudget_ = 0;  // 0: the output's pixels
     int64_t fineCopyIdle_ = kFineCopyIdleFrames;
-    size_t heldBudget_ = 0;  // 0: twice the output's pixels
+    size_t heldBudget_ = 0;  // 0: twice the output's or the canvas' pixels
     int64_t heldIdle_ = kIdleCopyFrames;
     std::vector<SpriteEntry> idle_;  // kept: the copies that may go, at each check
 };

@@ -81,6 +81,7 @@ struct Walker {
         UiNode n;
         UiNodeKey k;
         k.pose = o->poseVersion();
+        k.local = o->localMatrix();
         k.structure = o->structureVersion();
         k.parent = a.node;
         k.rect = parts.rect;
@@ -168,7 +169,7 @@ struct Root {
 // Whether a batch walked earlier is what a walk would give now. The nodes are checked in
 // hierarchy order and the check stops at the first change: an object still listed under an
 // unchanged parent is still there, so no node is read after its object could have gone.
-bool holds(const UiBatch& b, const Root& r, const Affine& toScreen, const GroupState& group, Vec2 rootSize) {
+bool holds(UiBatch& b, const Root& r, const Affine& toScreen, const GroupState& group, Vec2 rootSize) {
     if (b.serial != r.c->serial() || b.layer != r.layer || b.order != r.order || b.cameraOrder != r.c->drawsWithCamera())
         return false;
     if (b.nodes.empty() || !sameBits(b.rootToScreen, toScreen) || !sameBits(b.rootGroup.alpha, group.alpha) ||
@@ -176,11 +177,15 @@ bool holds(const UiBatch& b, const Root& r, const Affine& toScreen, const GroupS
         return false;
     for (size_t i = 0; i < b.nodes.size(); ++i) {
         const UiNode& n = b.nodes[i];
-        const UiNodeKey& k = b.keys[i];
+        UiNodeKey& k = b.keys[i];
         const SceneObject* o = n.obj;
         if (o->structureVersion() != k.structure) return false;
-        // The walk root's pose is in the screen matrix it was given.
-        if (i > 0 && o->poseVersion() != k.pose) return false;
+        // The walk root's pose is in the screen matrix it was given. A pose set again to what it
+        // was (an animation holding a key) leaves the node as it is.
+        if (i > 0 && o->poseVersion() != k.pose) {
+            if (!sameBits(o->localMatrix(), k.local)) return false;
+            k.pose = o->poseVersion();
+        }
         if (const RectTransform* rt = k.rect) {
             Vec2 size;
             if (i == 0) {

@@ -46,6 +46,7 @@ class Image;
 // punch, which game code writes directly).
 struct UiNodeKey {
     uint64_t pose = 0, structure = 0;
+    Affine local;                        // the object's local matrix the walk used
     int parent = -1;                     // the parent's node in the batch (-1: the walk root)
     const RectTransform* rect = nullptr;
     const Selectable* selectable = nullptr;

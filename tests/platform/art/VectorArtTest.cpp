@@ -2,6 +2,7 @@
 #include "platform/art/VectorArt.h"
 
 #include <gtest/gtest.h>
+#include <lz4.h>
 
 #include <chrono>
 #include <filesystem>
@@ -309,6 +310,30 @@ TEST_F(SpriteFiles, DrawingsMadeAheadArePackedUntilTakenOrLoaded) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->image.rgba == direct.image.rgba);
     EXPECT_EQ(loadSprite("Sprites/loaded", 2.0f), loaded) << "unpacked once, then cached as drawn";
+}
+
+// Once the queue is done, a drawing left waiting is packed harder than the quick packing of its
+// first moments, and still comes back pixel for pixel.
+TEST_F(SpriteFiles, DrawingsLeftWaitingArePackedHarder) {
+    const char* doc = R"({"size": [256, 256], "layers": [{"type": "rect", "box": [0, 0, 256, 128], "fill": "#336699"},
+        {"type": "circle", "center": [128, 192], "radius": 60, "fill": {"type": "radial", "center": [128, 192], "radius": 60, "stops": [[0, "#203040ff"], [1, "#a0b0c000"]]}},
+        {"type": "circle", "center": [60, 60], "radius": 30, "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"]}}]})";
+    write("Sprites/waiting.json", doc);
+    SpriteData direct;
+    std::string error;
+    ASSERT_TRUE(rasterizeSprite(nlohmann::json::parse(doc), direct, error, 2.0f)) << error;
+    const std::vector<uint8_t>& px = direct.image.rgba;
+    std::vector<char> quick(size_t(LZ4_compressBound(int(px.size()))));
+    const int quickBytes = LZ4_compress_default(reinterpret_cast<const char*>(px.data()), quick.data(), int(px.size()),
+                                                int(quick.size()));
+    ASSERT_GT(quickBytes, 0);
+    prepareSprites({"Sprites/waiting"}, 2.0f);
+    ASSERT_TRUE(workersDone());
+    EXPECT_LT(spritesHeldAhead(), size_t(quickBytes));
+    std::unique_ptr<SpriteData> taken = takeSprite("Sprites/waiting", 2.0f);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->image.rgba == px);
+    EXPECT_EQ(spritesHeldAhead(), 0u);
 }
 
 TEST_F(SpriteFiles, ThreadsAskingForOneSpriteShareOneDrawing) {

@@ -213,6 +213,10 @@ TEST_F(KeptWalk, OnlyTheCanvasWithAChangeIsWalkedAgain) {
     EXPECT_EQ(describe(kept), describe(buildFrame()));
     buildFrame(kept);
     EXPECT_TRUE(kept.held) << "every batch kept where it was";
+    SceneObject* play = find("Canvas/Panel/Play");
+    play->setLocalPosition(play->localPosition());
+    buildFrame(kept);
+    EXPECT_EQ(kept.walked, 0) << "a pose set again to what it was, as an animation holding a key does";
     get<Canvas>("Top")->setEnabled(false);
     buildFrame(kept);
     EXPECT_EQ(kept.walked, 0);
