@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev liblz4-dev fonts-dejavu-core fonts-dejavu-extra dpkg-dev
+  libsdl2-dev libsdl2-ttf-dev libcairo2-dev liblz4-dev fonts-dejavu-core fonts-dejavu-extra dpkg-dev
   xvfb xauth
   clang libclang-rt-14-dev python3)
 missing=()

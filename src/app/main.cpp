@@ -1,6 +1,7 @@
 // The game binary: options, saves, modules, the first scene, the frame loop.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "app/Options.h"
@@ -116,15 +117,18 @@ int main(int argc, char** argv) {
     }
     log::setFile(dataDir / "spinwood.log");
     setDataDir(dataDir);
-    bool saving = false;
-    setPrefs(openSqlitePrefs(dataDir, &saving));
-    if (!saving) {
-        std::fprintf(stderr, "spinwood: cannot keep saves in %s\n", dataDir.c_str());
-        return 2;
-    }
+    // The store opens while the window does; its first reader waits for it.
+    auto saving = std::make_shared<bool>(false);
+    openPrefsAside([dataDir, saving] { return openSqlitePrefs(dataDir, saving.get()); });
 
     // A module that refuses the run (an unknown bot, a window that cannot open) stops it before play.
     if (!modules::startAll(opt)) return 2;
+    prefs();  // waits for the store
+    if (!*saving) {
+        std::fprintf(stderr, "spinwood: cannot keep saves in %s\n", dataDir.c_str());
+        modules::stopAll();
+        return 2;
+    }
     std::string first = opt.scene.empty() ? scenes::firstScene() : opt.scene;
     if (first.empty() || !scenes::loadNow(first)) {
         std::fprintf(stderr, "spinwood: cannot start scene '%s'\n", first.c_str());

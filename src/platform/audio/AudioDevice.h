@@ -10,7 +10,7 @@ namespace sw::audio {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // "sdl_mixer" or "null".
+    // "sdl" or "null".
     virtual const char* name() const = 0;
     // Starts `pcm` (which outlives the voice) at volume 0..1; `clip` names it for caches and records
     // and stays valid for the life of the process (the clip cache keeps the names it hands out).

@@ -1,7 +1,6 @@
 #include "platform/audio/MixerAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,15 +11,10 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/VoiceMixer.h"
+
 namespace sw::audio {
 namespace {
-
-constexpr int kFirstChannels = 32;
-constexpr int kMaxChannels = 256;
-
-// A voice handle carries its channel in the low byte so a reused channel reads as a new voice.
-uint32_t makeHandle(int channel, uint32_t serial) { return (serial << 8) | static_cast<uint32_t>(channel); }
-int channelOf(uint32_t handle) { return static_cast<int>(handle & 0xff); }
 
 // Sound libraries below SDL (alsa-lib above all) print their own lines to stderr when a machine
 // has no sound card; while the output opens they go to /dev/null, and the one warning of the
@@ -48,62 +42,66 @@ private:
     int saved_ = -1;
 };
 
+// The device's lock for one scope: the voices are mixed on its thread.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) { SDL_LockAudioDevice(id_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(id_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID id_;
+};
+
 }  // namespace
 
 struct MixerAudioDevice::Impl {
-    struct Chunk {
-        std::vector<Uint8> bytes;
-        Mix_Chunk* chunk = nullptr;
-    };
-    int freq = 44100;
-    Uint16 format = AUDIO_S16SYS;
-    int channels = 2;
-    int mixChannels = kFirstChannels;
-    uint32_t serial = 1;
-    std::vector<uint32_t> channelVoice = std::vector<uint32_t>(kMaxChannels, 0);
-    // Converted clips by asset path; clip PCM lives for the process, so one conversion each. The
-    // clip worker adds to it; converting happens outside the lock.
+    // A clip in the device's format; its samples live for the process, so one conversion each.
+    using Chunk = std::vector<int16_t>;
+    SDL_AudioDeviceID id = 0;
+    SDL_AudioSpec spec{};
+    VoiceMixer voices;
+    // Converted clips by asset path. The clip worker adds to it; converting happens outside the lock.
     mutable std::mutex chunksLock;
     std::map<std::string, Chunk, std::less<>> chunks;
     int convertedAtStart = 0;
 
     ~Impl() {
-        Mix_HaltChannel(-1);
-        for (auto& [path, c] : chunks) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
+        if (id) SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    Mix_Chunk* find(std::string_view path) const {
+    static void mix(void* self, Uint8* out, int len) {
+        static_cast<Impl*>(self)->voices.mix(reinterpret_cast<int16_t*>(out), static_cast<size_t>(len) / sizeof(int16_t));
+    }
+
+    const Chunk* find(std::string_view path) const {
         std::lock_guard lock(chunksLock);
         auto it = chunks.find(path);
-        return it != chunks.end() ? it->second.chunk : nullptr;
+        return it != chunks.end() ? &it->second : nullptr;
     }
 
     // The clip converted and kept (or the copy another thread kept first); null when it cannot be.
-    Mix_Chunk* convert(std::string_view path, const Pcm& pcm) {
+    const Chunk* convert(std::string_view path, const Pcm& pcm) {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, format,
-                              static_cast<Uint8>(channels), freq) < 0)
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS,
+                              spec.channels, spec.freq) < 0)
             return nullptr;
-        Chunk c;
-        int len = static_cast<int>(pcm.samples.size() * sizeof(int16_t));
-        c.bytes.resize(static_cast<size_t>(len) * std::max(1, cvt.len_mult));
-        std::memcpy(c.bytes.data(), pcm.samples.data(), static_cast<size_t>(len));
-        cvt.buf = c.bytes.data();
-        cvt.len = len;
+        const size_t len = pcm.samples.size() * sizeof(int16_t);
+        std::vector<Uint8> bytes(len * static_cast<size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(bytes.data(), pcm.samples.data(), len);
+        cvt.buf = bytes.data();
+        cvt.len = static_cast<int>(len);
         if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return nullptr;
-        c.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : len));
-        c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
-        if (!c.chunk) return nullptr;
+        Chunk c((cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len) / sizeof(int16_t));
+        std::memcpy(c.data(), bytes.data(), c.size() * sizeof(int16_t));
         std::lock_guard lock(chunksLock);
-        auto [it, fresh] = chunks.try_emplace(std::string(path), std::move(c));
-        if (!fresh) Mix_FreeChunk(c.chunk);
-        return it->second.chunk;
+        return &chunks.try_emplace(std::string(path), std::move(c)).first->second;
     }
 
-    Mix_Chunk* chunkFor(std::string_view path, const Pcm& pcm) {
-        if (Mix_Chunk* known = find(path)) return known;
+    const Chunk* chunkFor(std::string_view path, const Pcm& pcm) {
+        if (const Chunk* known = find(path)) return known;
         {
             std::lock_guard lock(chunksLock);
             ++convertedAtStart;
@@ -118,14 +116,22 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
-        error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    auto impl = std::make_unique<Impl>();
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &Impl::mix;
+    want.userdata = impl.get();
+    // The rate and channel count the card prefers; the samples stay 16-bit, which clips convert to.
+    impl->id = SDL_OpenAudioDevice(nullptr, 0, &want, &impl->spec,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (!impl->id) {
+        error = SDL_GetError();
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
-    Mix_QuerySpec(&impl->freq, &impl->format, &impl->channels);
-    Mix_AllocateChannels(impl->mixChannels);
+    SDL_PauseAudioDevice(impl->id, 0);
     return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(std::move(impl)));
 }
 
@@ -133,20 +139,10 @@ MixerAudioDevice::MixerAudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move
 MixerAudioDevice::~MixerAudioDevice() = default;
 
 uint32_t MixerAudioDevice::start(std::string_view clip, const Pcm& pcm, float volume, bool loop) {
-    Mix_Chunk* chunk = impl_->chunkFor(clip, pcm);
+    const Impl::Chunk* chunk = impl_->chunkFor(clip, pcm);
     if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch < 0 && impl_->mixChannels < kMaxChannels) {
-        // Every channel busy: overlapping one-shots get more channels rather than cutting each other.
-        impl_->mixChannels = std::min(kMaxChannels, impl_->mixChannels * 2);
-        Mix_AllocateChannels(impl_->mixChannels);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    }
-    if (ch < 0 || ch >= kMaxChannels) return 0;
-    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-    uint32_t h = makeHandle(ch, impl_->serial++);
-    impl_->channelVoice[ch] = h;
-    return h;
+    DeviceLock lock(impl_->id);
+    return impl_->voices.start(*chunk, volume, loop);
 }
 
 bool MixerAudioDevice::prepare(std::string_view clip, const Pcm& pcm) {
@@ -159,20 +155,18 @@ int MixerAudioDevice::convertedAtStart() const {
 }
 
 void MixerAudioDevice::stop(uint32_t handle) {
-    if (!playing(handle)) return;
-    int ch = channelOf(handle);
-    Mix_HaltChannel(ch);
-    impl_->channelVoice[ch] = 0;
+    DeviceLock lock(impl_->id);
+    impl_->voices.stop(handle);
 }
 
 void MixerAudioDevice::setVolume(uint32_t handle, float volume) {
-    if (!playing(handle)) return;
-    Mix_Volume(channelOf(handle), static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    DeviceLock lock(impl_->id);
+    impl_->voices.setVolume(handle, volume);
 }
 
 bool MixerAudioDevice::playing(uint32_t handle) const {
-    int ch = channelOf(handle);
-    return handle != 0 && impl_->channelVoice[ch] == handle && Mix_Playing(ch) != 0;
+    DeviceLock lock(impl_->id);
+    return impl_->voices.playing(handle);
 }
 
 }  // namespace sw::audio

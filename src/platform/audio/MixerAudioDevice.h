@@ -1,4 +1,5 @@
-// Sound output through SDL_mixer: one mixer channel per voice, clips converted once to the device format.
+// Sound output through SDL's audio device: the voices mixed on its thread, clips converted once to
+// the device format.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ public:
     static std::unique_ptr<MixerAudioDevice> open(std::string& error);
     ~MixerAudioDevice() override;
 
-    const char* name() const override { return "sdl_mixer"; }
+    const char* name() const override { return "sdl"; }
     uint32_t start(std::string_view clip, const Pcm& pcm, float volume, bool loop) override;
     void stop(uint32_t handle) override;
     void setVolume(uint32_t handle, float volume) override;

@@ -47,10 +47,16 @@ private:
     int batchDepth_ = 0;
 };
 
-// The process store: a MemoryPrefs until setPrefs() installs another one.
+// The process store: a MemoryPrefs until setPrefs() installs another one. While a store opens
+// aside, the first call waits for it and installs it. From the frame thread only.
 Prefs& prefs();
-// Replaces the process store; null installs a fresh MemoryPrefs.
+// Replaces the process store; null installs a fresh MemoryPrefs. One opening aside is waited for
+// and dropped.
 void setPrefs(std::unique_ptr<Prefs> store);
+// Runs `open` on a thread of its own and makes its store (a fresh MemoryPrefs for null) the
+// process store once the next prefs() or setPrefs() has waited for it: the disk store's few
+// milliseconds of opening pass while the window opens. `open` must not call prefs().
+void openPrefsAside(std::function<std::unique_ptr<Prefs>()> open);
 
 // A store that lives only in memory; for unit tests and as the fallback when no file works.
 std::unique_ptr<Prefs> makeMemoryPrefs();

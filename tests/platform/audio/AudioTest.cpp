@@ -260,7 +260,7 @@ TEST(AudioAssets, CheckerReportsBrokenPinnedAndFaintClips) {
     fs::remove_all(dir);
 }
 
-// The SDL_mixer output over SDL's silent "dummy" driver: voices start, overlap, re-level and stop.
+// The mixing output over SDL's silent "dummy" driver: voices start, overlap, re-level and stop.
 TEST(MixerOutput, StartsOverlapsAndStopsVoices) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
@@ -278,7 +278,7 @@ TEST(MixerOutput, StartsOverlapsAndStopsVoices) {
     mixer->stop(a);
     EXPECT_FALSE(mixer->playing(a));
     EXPECT_TRUE(mixer->playing(b));
-    // More voices than the first channel count: the mixer grows instead of cutting them.
+    // Overlapping voices each play rather than cutting each other.
     std::vector<uint32_t> many;
     for (int i = 0; i < 40; ++i) many.push_back(mixer->start(kTick.path, *tick, 0.1f, true));
     for (uint32_t v : many) EXPECT_TRUE(mixer->playing(v));

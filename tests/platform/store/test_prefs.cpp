@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/MemoryPrefs.h"
@@ -389,6 +390,36 @@ TEST(ProcessPrefsTest, SetPrefsReplacesTheStore) {
     setPrefs(makeMemoryPrefs());
     EXPECT_FALSE(prefs().hasKey("a"));
     setPrefs(nullptr);
+    prefs().setString("b", "ok");
+    EXPECT_EQ(prefs().getString("b"), "ok");
+}
+
+TEST(ProcessPrefsTest, AStoreOpenedAsideIsTheStoreOnceItsFirstUseHasWaitedForIt) {
+    setPrefs(makeMemoryPrefs());
+    prefs().setInt("before", 1);
+    std::thread::id openedOn;
+    openPrefsAside([&openedOn] {
+        openedOn = std::this_thread::get_id();
+        auto store = makeMemoryPrefs();
+        store->setInt("saved", 7);
+        return store;
+    });
+    EXPECT_EQ(prefs().getInt("saved"), 7);
+    EXPECT_FALSE(prefs().hasKey("before"));
+    EXPECT_NE(openedOn, std::this_thread::get_id());
+    // A store set while another opens is not replaced by it afterwards.
+    openPrefsAside([] {
+        auto store = makeMemoryPrefs();
+        store->setInt("late", 1);
+        return store;
+    });
+    setPrefs(makeMemoryPrefs());
+    prefs().setInt("set", 2);
+    EXPECT_FALSE(prefs().hasKey("late"));
+    EXPECT_EQ(prefs().getInt("set"), 2);
+    // Nothing opened: a fresh memory store.
+    openPrefsAside([] { return std::unique_ptr<Prefs>(); });
+    EXPECT_FALSE(prefs().hasKey("set"));
     prefs().setString("b", "ok");
     EXPECT_EQ(prefs().getString("b"), "ok");
 }
