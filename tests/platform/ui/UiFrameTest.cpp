@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -38,6 +39,8 @@ struct Text {
     }
 };
 
+std::string describe(const render::DrawList& list);
+
 std::string describe(const UiFrame& frame) {
     Text t;
     for (const UiBatch& b : frame.batches) {
@@ -56,6 +59,11 @@ std::string describe(const UiFrame& frame) {
     }
     render::DrawList list;
     drawFrame(frame, list);
+    return t.s.str() + describe(list);
+}
+
+std::string describe(const render::DrawList& list) {
+    Text t;
     for (const render::DrawItem& it : list.items()) {
         if (const auto* p = std::get_if<render::SpriteItem>(&it)) {
             t.s << "sprite " << p->sprite << " " << p->layer << " " << p->order << " " << int(p->fill.method);
@@ -90,7 +98,8 @@ struct KeptWalk : swtest::UiTest {
             {"name": "Play", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300], "sizeDelta": [240, 90]},
                {"type": "Image", "sprite": "Sprites/UI/Panels/panel"}, {"type": "Button"}], "children": [
               {"name": "Text", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                 {"type": "Label", "text": "PLAY"}]}]},
+                 {"type": "Label", "text": "PLAY"}]},
+              {"name": "Spark", "position": [30, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Knives/knife_default"}]}]},
             {"name": "Hidden", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [50, 50]}, {"type": "Image"}]},
             {"name": "Window", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [200, 100]},
                {"type": "Image", "sprite": "Sprites/Knives/knife_default"}, {"type": "Mask"}], "children": [
@@ -102,7 +111,8 @@ struct KeptWalk : swtest::UiTest {
             {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Label", "text": "STAGE 3"}]}]},
           {"name": "Inner", "components": [{"type": "RectTransform", "anchoredPosition": [100, 0]}, {"type": "Canvas"}], "children": [
             {"name": "Star", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]}]}]})");
-        build(swtest::canvas("Top", R"({"name": "Icon", "components": [{"type": "RectTransform", "sizeDelta": [30, 30]}, {"type": "Image"}]})", 3));
+        build(swtest::canvas("Top", R"({"name": "Icon", "components": [{"type": "RectTransform", "sizeDelta": [30, 30]}, {"type": "Image"}],
+            "children": [{"name": "Glint", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Knives/knife_default"}]}]})", 9));
     }
 };
 
@@ -128,7 +138,7 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
          [](KeptWalk& t) {
              SceneObject* o = world().create("Extra", t.find("Canvas/Panel"));
              o->addComponent<RectTransform>()->setSizeDelta({70, 20});
-             o->addComponent<Image>();
+             o->addComponent<ui::Image>();
          }},
         {"a control built under another",
          [](KeptWalk& t) {
@@ -138,9 +148,9 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
         {"a control removed", [](KeptWalk& t) { world().destroy(t.find("Canvas/Panel/Window")); }},
         {"a control moved to another parent", [](KeptWalk& t) { t.find("Canvas/Panel/Fade/Dot")->setParent(t.find("Canvas/Panel/Play")); }},
         {"siblings reordered", [](KeptWalk& t) { t.find("Canvas/Panel/Fade")->setSiblingIndex(0); }},
-        {"a graphic disabled", [](KeptWalk& t) { t.get<Image>("Canvas/Panel")->setEnabled(false); }},
-        {"a graphic added", [](KeptWalk& t) { t.find("Canvas/Panel/Fade")->addComponent<Image>(); }},
-        {"a graphic removed", [](KeptWalk& t) { world().destroy(t.get<Image>("Canvas/Panel/Window/Strip")); }},
+        {"a graphic disabled", [](KeptWalk& t) { t.get<ui::Image>("Canvas/Panel")->setEnabled(false); }},
+        {"a graphic added", [](KeptWalk& t) { t.find("Canvas/Panel/Fade")->addComponent<ui::Image>(); }},
+        {"a graphic removed", [](KeptWalk& t) { world().destroy(t.get<ui::Image>("Canvas/Panel/Window/Strip")); }},
         {"a fade set", [](KeptWalk& t) { t.get<CanvasGroup>("Canvas/Panel/Fade")->setAlpha(0.25f); }},
         {"a fade written as a field", [](KeptWalk& t) { writeField(*t.get<CanvasGroup>("Canvas/Panel"), "alpha", 0.4); }},
         {"a fade ignoring its parents", [](KeptWalk& t) { t.get<CanvasGroup>("Canvas/Panel/Fade")->ignoreParentGroups = true; }},
@@ -153,20 +163,21 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
          }},
         {"a button disabled", [](KeptWalk& t) { t.get<Button>("Canvas/Panel/Play")->interactable = false; }},
         {"a mask's own picture hidden", [](KeptWalk& t) { t.get<Mask>("Canvas/Panel/Window")->showMaskGraphic = false; }},
-        {"a mask's picture changed", [](KeptWalk& t) { t.get<Image>("Canvas/Panel/Window")->sprite.path = "Sprites/UI/Panels/panel"; }},
-        {"a mask's picture taken away", [](KeptWalk& t) { t.get<Image>("Canvas/Panel/Window")->sprite.path.clear(); }},
+        {"a mask's picture changed", [](KeptWalk& t) { t.get<ui::Image>("Canvas/Panel/Window")->sprite.path = "Sprites/UI/Panels/panel"; }},
+        {"a mask's picture taken away", [](KeptWalk& t) { t.get<ui::Image>("Canvas/Panel/Window")->sprite.path.clear(); }},
         {"a mask switched off", [](KeptWalk& t) { t.get<Mask>("Canvas/Panel/Window")->setEnabled(false); }},
         {"a nested canvas sorting on its own", [](KeptWalk& t) { t.get<Canvas>("Canvas/Inner")->overrideSorting = true; }},
         {"a nested canvas drawn with its parent again", [](KeptWalk& t) { t.get<Canvas>("Canvas/Pop")->overrideSorting = false; }},
         {"a canvas' sorting order", [](KeptWalk& t) { t.get<Canvas>("Top")->sortingOrder = -1; }},
         {"a canvas switched off", [](KeptWalk& t) { t.get<Canvas>("Canvas/Pop")->setEnabled(false); }},
+        {"the canvas drawn last switched off", [](KeptWalk& t) { t.get<Canvas>("Top")->setEnabled(false); }},
         {"a canvas' scale", [](KeptWalk& t) { t.get<CanvasScaler>("Canvas")->scaleFactor = 2; }},
         {"a text changed", [](KeptWalk& t) { t.get<Label>("Canvas/Panel/Play/Text")->setText("GO"); }},
-        {"a sprite changed", [](KeptWalk& t) { t.get<Image>("Canvas/Panel/Play")->sprite.path = "Sprites/Knives/knife_default"; }},
-        {"a colour changed", [](KeptWalk& t) { t.get<Image>("Top/Icon")->color = Color{1, 0, 0, 1}; }},
+        {"a sprite changed", [](KeptWalk& t) { t.get<ui::Image>("Canvas/Panel/Play")->sprite.path = "Sprites/Knives/knife_default"; }},
+        {"a colour changed", [](KeptWalk& t) { t.get<ui::Image>("Top/Icon")->color = Color{1, 0, 0, 1}; }},
         {"a fill changed",
          [](KeptWalk& t) {
-             Image* i = t.get<Image>("Top/Icon");
+             ui::Image* i = t.get<ui::Image>("Top/Icon");
              i->type = ImageType::Filled;
              i->setFillAmount(0.5f);
          }},
@@ -177,6 +188,7 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
         input::reset();
         resetEvents();
         install();
+        ASSERT_TRUE(render::start(true));
         scene();
         frame();
         UiFrame kept;
@@ -184,6 +196,16 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
         buildFrame(kept);
         ASSERT_EQ(kept.walked, 0) << "nothing changed: every batch holds";
         const std::string before = describe(kept);
+        {
+            render::DrawList drawn;
+            render::collect(drawn);
+            bool placed = false;
+            for (const render::DrawItem& it : drawn.items())
+                if (const auto* p = std::get_if<render::SpriteItem>(&it); p && p->owner && p->owner->name == "Spark")
+                    placed = p->space == render::Space::Screen;
+
+            ASSERT_TRUE(placed) << "the sprite under the button is placed by its canvas";
+        }
         c.change(*this);
         // Walked before the frame ends too, as taps are, while removals asked for are pending.
         buildFrame(kept);
@@ -195,17 +217,25 @@ TEST_F(KeptWalk, EveryChangeUnderACanvasShowsInTheNextWalkAsInOneTakenAfresh) {
         buildFrame(kept);
         EXPECT_EQ(kept.walked, 0) << "and the walk holds again afterwards";
         EXPECT_EQ(describe(kept), fresh);
+        // The frame's own drawing, sprites placed under the controls included: the module's
+        // kept walk against one it takes afresh once reinstalled.
+        render::DrawList drawn, afresh;
+        render::collect(drawn);
+        uninstall();
+        install();
+        render::collect(afresh);
+        EXPECT_EQ(describe(drawn), describe(afresh));
+        render::stop();
     }
 }
 
 TEST_F(KeptWalk, OnlyTheCanvasWithAChangeIsWalkedAgain) {
     scene();
-    get<Canvas>("Top")->sortingOrder = 9;  // drawn last
     frame();
     UiFrame kept;
     buildFrame(kept);
-    EXPECT_EQ(kept.walked, 3) << "the screen canvas, its own-sorting popup and the top canvas";
-    get<Image>("Top/Icon")->color = Color{1, 0, 0, 1};
+    EXPECT_EQ(kept.walked, 3) << "the screen canvas, its own-sorting popup and the top canvas, drawn last";
+    get<ui::Image>("Top/Icon")->color = Color{1, 0, 0, 1};
     find("Canvas/Pop/Title")->setLocalPosition({0, 10, 0});
     buildFrame(kept);
     EXPECT_EQ(kept.walked, 1) << "a colour is drawn, not walked; the moved title's canvas is";
