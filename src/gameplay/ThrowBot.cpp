@@ -238,7 +238,7 @@ bool ThrowBot::replay(double from, float ahead, float& angle) const {
     return true;
 }
 
-bool ThrowBot::foresee(float ahead, float& angle) const {
+bool ThrowBot::foresee(float ahead, float& angle, CheckedAngles& checked) const {
     if (history_.size() < 3) return false;
     const double now = history_.back().t;
     if (period_ > 0) {
@@ -247,7 +247,16 @@ bool ThrowBot::foresee(float ahead, float& angle) const {
         for (int k = 0; k <= 24 && good; k += 6) {
             const double at = now - k * kGrid;
             float guess = 0;
-            good = replay(at - ahead, ahead, guess) && std::abs(guess - angleAt(at)) < 1.5f;
+            if (!replay(at - ahead, ahead, guess)) {
+                good = false;
+                break;
+            }
+            const int i = k / 6;
+            if (!checked.read[i]) {
+                checked.angle[i] = angleAt(at);
+                checked.read[i] = true;
+            }
+            good = std::abs(guess - checked.angle[i]) < 1.5f;
         }
         return good && replay(now, ahead, angle);
     }
@@ -293,7 +302,13 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     if (std::abs(o->localScale().x - 0.7f) > 0.01f) return false;
     GamePlayManager* gpm = GamePlayManager::instance.get();
     SceneObject* hand = gpm ? gpm->KnifeSpawnPoint.get() : nullptr;
-    const auto* collider = o->getComponent<CircleCollider2D>();
+    // Components join an object at the end of its list, so the first collider found stays the
+    // first until it goes: only then is the target's list read again.
+    CircleCollider2D* collider = collider_.get();
+    if (!collider || collider->gameObject() != o || collider->isBeingRemoved()) {
+        collider = o->getComponent<CircleCollider2D>();
+        collider_ = Ref<CircleCollider2D>(collider);
+    }
     if (!hand || !collider) return false;
 
     const float radius = collider->radius * o->lossyScale().x;
@@ -303,9 +318,10 @@ bool ThrowBot::smartWantsToThrow(Circle& target) {
     // sweeps by the stuck knives over the knife's last stretch.
     float sweep[3];
     bool foreseen = true;
+    CheckedAngles checked;
     for (int i = 0; i < 3 && foreseen; ++i) {
         float turned = 0;
-        foreseen = foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned);
+        foreseen = foresee(std::max(0.0f, flight - kApproach * float(i) / 2), turned, checked);
         sweep[i] = -90.0f - turned;
     }
     float arrival = sweep[0];

@@ -19,11 +19,13 @@
 #include "gameplay/TurnLookup.h"
 #include "gameplay/TurnSearch.h"
 #include "platform/runtime/System.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
 namespace sw {
 
 class Circle;
+class CircleCollider2D;
 class GamePlayManager;
 
 struct BotTally {
@@ -81,8 +83,14 @@ private:
     float angleAt(double t) const;
     // The angle `ahead` seconds after `from`, by the rhythm; false when history is too short.
     bool replay(double from, float ahead, float& angle) const;
+    // The target's angles at the moments a rhythm's foresight is checked against (now and every
+    // sixth grid step back to the 24th), read once for all the look-aheads of one judgement.
+    struct CheckedAngles {
+        float angle[5] = {};
+        bool read[5] = {};
+    };
     // The target's angle `ahead` seconds from now, or false when it cannot be foreseen.
-    bool foresee(float ahead, float& angle) const;
+    bool foresee(float ahead, float& angle, CheckedAngles& checked) const;
     // Where frames come unevenly and no rhythm holds: fills `arrivals` with the arrival points by
     // every look-alike of the present (TurnLookup) over the knife's last stretch, `arrival` by the
     // closest; false when the past holds none.
@@ -122,6 +130,7 @@ private:
     ObjRef controller_;  // the game scene controller's object
     bool controllerSeen_ = false;
     ObjRef tracked_;
+    Ref<CircleCollider2D> collider_;  // the tracked target's, as last found
     std::vector<Sample> history_;
     std::vector<float> grid_;  // the history on an even 1/80 s grid, from its first sample
     int gridValid_ = 0;        // grid points still true of the history (0 once it loses its start)

@@ -1,5 +1,7 @@
 #include "platform/anim/AnimProperty.h"
 
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <typeindex>
 
@@ -18,6 +20,9 @@ bool hasField(const Component& c, const char* field) {
     return type && type->field(field);
 }
 
+// Bit for bit: a write of the same bits changes nothing, while 0 and -0 (or NaNs) may differ.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
 using Getter = float (*)(const Vec3&);
 using Setter = void (*)(Vec3&, float);
 
@@ -34,6 +39,7 @@ Property vectorAxis(Vec3 (SceneObject::*get)() const, void (SceneObject::*set)(V
         put(cur, v.number);
         (o.*set)(cur);
     };
+    p.holds = [get, axis](const SceneObject& o, float v) { return sameBits(axis((o.*get)()), v); };
     return p;
 }
 
@@ -58,6 +64,7 @@ std::map<std::string, Property> builtIns() {
         return true;
     };
     rot.set = [](SceneObject& o, const Value& v) { o.setLocalRotation(v.number); };
+    rot.holds = [](const SceneObject& o, float v) { return sameBits(o.localRotation(), v); };
     m["rotation"] = rot;
 
     // Every IAlpha of the object, as tween::alpha drives them; the first one gives the rest value.
@@ -75,6 +82,13 @@ std::map<std::string, Property> builtIns() {
     alpha.set = [](SceneObject& o, const Value& v) {
         for (auto& c : o.components())
             if (IAlpha* a = c->asAlpha()) a->setAlpha(v.number);
+    };
+    // Only an alpha a component keeps as given (0 to 1): others it may clamp as it sets them.
+    alpha.holds = [](const SceneObject& o, float v) {
+        if (!(v >= 0.0f && v <= 1.0f)) return false;
+        for (auto& c : o.components())
+            if (const IAlpha* a = c->asAlpha(); a && !sameBits(a->alpha(), v)) return false;
+        return true;
     };
     m["alpha"] = alpha;
 
@@ -185,6 +199,10 @@ int Pose::bind(SceneObject& root, const std::string& target, const std::string& 
     return channels_.back().property ? int(channels_.size() - 1) : -1;
 }
 
+float Pose::combined(const Channel& ch, float v) {
+    return ch.property->relative == Combine::Add ? ch.rest.number + v : ch.rest.number * v;
+}
+
 void Pose::apply(int channel, const Value& v, bool relative) {
     if (channel < 0 || size_t(channel) >= channels_.size()) return;
     Channel& ch = channels_[channel];
@@ -195,8 +213,17 @@ void Pose::apply(int channel, const Value& v, bool relative) {
         return;
     }
     Value out = v;
-    out.number = ch.property->relative == Combine::Add ? ch.rest.number + v.number : ch.rest.number * v.number;
+    out.number = combined(ch, v.number);
     ch.property->set(*obj, out);
+}
+
+bool Pose::holds(int channel, float v, bool relative) const {
+    if (channel < 0 || size_t(channel) >= channels_.size()) return true;  // apply writes nothing
+    const Channel& ch = channels_[channel];
+    const SceneObject* obj = ch.object.get();
+    if (!obj || !ch.property) return true;
+    if (!ch.property->holds) return false;
+    return ch.property->holds(*obj, !relative || ch.property->relative == Combine::Replace ? v : combined(ch, v));
 }
 
 void Pose::restore(int channel) {

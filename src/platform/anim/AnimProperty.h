@@ -30,6 +30,9 @@ struct Property {
     // The current value; false when the object cannot carry the property (no such component).
     std::function<bool(const SceneObject&, Value&)> get;
     std::function<void(SceneObject&, const Value&)> set;
+    // Whether the object already shows the number `v` exactly, so that setting it would change
+    // nothing; unset where that cannot be told (such a property is always set).
+    std::function<bool(const SceneObject&, float)> holds;
 };
 
 void addProperty(const std::string& name, Property p);
@@ -57,12 +60,18 @@ public:
     int bind(SceneObject& root, const std::string& target, const std::string& property);
     // Writes a keyed value: as is, or combined with the rest value when `relative`.
     void apply(int channel, const Value& v, bool relative);
+    // Whether writing the keyed number `v` (combined as apply combines it) would change nothing:
+    // the property already shows it. False for a property that cannot tell.
+    bool holds(int channel, float v, bool relative) const;
     // Writes the rest value back.
     void restore(int channel);
     void clear() { channels_.clear(); }
     size_t size() const { return channels_.size(); }
 
 private:
+    struct Channel;
+    // The number apply writes for the keyed number `v` of a relative controller.
+    static float combined(const Channel& ch, float v);
     struct Channel {
         ObjRef object;
         const Property* property = nullptr;

@@ -1,7 +1,9 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -38,6 +40,7 @@ void Animator::bind() {
                 if (ch >= 0 && std::find(run.used.begin(), run.used.end(), ch) == run.used.end()) run.used.push_back(ch);
             }
             run.channels.push_back(std::move(chans));
+            run.keyed.resize(std::max(run.keyed.size(), s.tracks.size()));
         }
         int first = layer.initial;
         if (l == 0 && !startState.empty()) {
@@ -63,12 +66,25 @@ void Animator::enter(size_t l, int state, float normalizedTime) {
 }
 
 void Animator::applyLayer(size_t l) {
-    const LayerRun& run = layers_[l];
+    LayerRun& run = layers_[l];
     const anim::State& s = data_->layers[l].states[run.state];
     float t = run.time;
     if (s.loop && s.length > 0) t = std::fmod(t, s.length);
     else t = std::min(t, s.length);
-    for (size_t i = 0; i < s.tracks.size(); ++i) pose_.apply(run.channels[run.state][i], s.tracks[i].at(t), data_->relative);
+    // The same state at the same time keys what it keyed last time: a number the objects still
+    // show is not written again (a state holding at its end, a pose of one key).
+    const bool again = run.appliedState == run.state && std::bit_cast<uint32_t>(run.appliedAt) == std::bit_cast<uint32_t>(t);
+    run.appliedState = run.state;
+    run.appliedAt = t;
+    const std::vector<int>& channels = run.channels[run.state];
+    for (size_t i = 0; i < s.tracks.size(); ++i) {
+        const anim::Track& track = s.tracks[i];
+        const bool number = track.kind == anim::ValueKind::Number;
+        if (again && number && pose_.holds(channels[i], run.keyed[i], data_->relative)) continue;
+        const anim::Value v = track.at(t);
+        if (number) run.keyed[i] = v.number;
+        pose_.apply(channels[i], v, data_->relative);
+    }
 }
 
 bool Animator::holds(const anim::Layer& layer, const LayerRun& run, const anim::Transition& t) const {

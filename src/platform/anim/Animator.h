@@ -71,6 +71,11 @@ private:
         float time = 0;                          // seconds in the state, at the state's speed
         std::vector<std::vector<int>> channels;  // per state, per track: pose channel
         std::vector<int> used;                   // every channel any state of the layer keys
+        // The state and its time (after looping or holding) at the last apply, and the numbers
+        // its tracks keyed then: a state held at its end keys the same again.
+        int appliedState = -1;
+        float appliedAt = 0;
+        std::vector<float> keyed;
     };
     bool ready();
     void bind();

@@ -11,6 +11,7 @@
 namespace sw {
 
 // Implemented by components whose alpha a tween can drive (sprites, fade groups, images).
+// Setting an alpha from 0 to 1 that alpha() already gives changes nothing (animators skip it).
 class IAlpha {
 public:
     virtual ~IAlpha() = default;

@@ -26,6 +26,10 @@ int g_nextHandler = 1;
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_GameController* g_pad = nullptr;
+// Gamepads are looked for once the first frame is shown: their subsystem takes milliseconds to
+// start that the first picture need not wait for.
+bool g_padsLookedFor = false;
+bool g_padsStarted = false;
 bool g_fullscreen = false;
 
 // The placement as the player leaves it, written a moment after it last changed (a drag sends
@@ -118,6 +122,7 @@ void refit() {
 }
 
 void openPad(int index) {
+    if (!g_padsStarted) return;
     if (g_pad || !SDL_IsGameController(index)) return;
     g_pad = SDL_GameControllerOpen(index);
     if (!g_pad) return;
@@ -177,8 +182,6 @@ bool open(const OpenOptions& opt) {
         log::error(std::string("cannot start the video driver: ") + SDL_GetError());
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::warning(std::string("no gamepad support: ") + SDL_GetError());
     PlacementRules rules;
     rules.heightFraction = opt.heightFraction;
     rules.aspect = opt.aspect;
@@ -187,7 +190,7 @@ bool open(const OpenOptions& opt) {
     g_window = SDL_CreateWindow(opt.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g_window) {
         log::error(std::string("cannot open the window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_SetWindowMinimumSize(g_window, rules.minW, rules.minH);
@@ -196,6 +199,10 @@ bool open(const OpenOptions& opt) {
     g_placementDirty = false;
     g_settling = !start.fullscreen;
     Uint32 vs = opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // SDL's GL renderer draws what the game asks (textures, tints, blends, geometry) as well
+    // without its shader programs, whose compiling takes a software GL tens of milliseconds before
+    // the first picture and megabytes after. SDL_RENDER_OPENGL_SHADERS=1 in the environment wins.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED | vs);
     if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
     if (!g_renderer) {
@@ -210,7 +217,6 @@ bool open(const OpenOptions& opt) {
     log::info("window " + std::to_string(r.w) + "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + "," +
               std::to_string(r.y) + (start.fullscreen ? " (fullscreen)" : "") + ", renderer " +
               (info.name ? info.name : "?"));
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
     installDeviceBackend();
     // Fullscreen on the display the windowed rectangle lies on, which it returns to on F11.
     if (start.fullscreen) setFullscreen(true);
@@ -230,8 +236,9 @@ void close() {
         SDL_DestroyWindow(g_window);
         device::setBackend({});
         device::setFocus(true);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (g_padsStarted ? SDL_INIT_GAMECONTROLLER : 0));
     }
+    g_padsLookedFor = g_padsStarted = false;
     g_window = nullptr;
     g_fullscreen = false;
     g_placementFile.clear();
@@ -332,7 +339,13 @@ void finishDrawing() {
 }
 
 void present() {
-    if (g_renderer) SDL_RenderPresent(g_renderer);
+    if (!g_renderer) return;
+    SDL_RenderPresent(g_renderer);
+    if (g_padsLookedFor) return;
+    g_padsLookedFor = true;
+    g_padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!g_padsStarted) log::warning(std::string("no gamepad support: ") + SDL_GetError());
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
 }
 
 }  // namespace sw::window

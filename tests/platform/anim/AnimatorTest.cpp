@@ -2,11 +2,14 @@
 // and how bad controller documents are reported.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AnimFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorCommand.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 
 using namespace sw;
@@ -207,6 +210,42 @@ TEST_F(Controller, LayersRunSideBySide) {
     EXPECT_EQ(anim->getCurrentAnimatorStateInfo(0).name, "Jump");
     anim->play("Smile");
     EXPECT_EQ(anim->getCurrentAnimatorStateInfo(1).name, "Smile") << "found on the layer that has it";
+}
+
+// A state held at its end writes again only what something else changed since: objects that
+// still show its pose are not touched, and a turned, scaled or faded one is put back.
+TEST_F(Controller, AHeldStateWritesAgainOnlyWhatWasChanged) {
+    anim->setBool("open", true);
+    anim->advance(0.01f);
+    anim->advance(1.5f);
+    ASSERT_EQ(state(), "Open");
+    auto expectHeld = [&] {
+        EXPECT_FLOAT_EQ(panel->localRotation(), 90);
+        EXPECT_FLOAT_EQ(panel->localScale().x, 1);
+        EXPECT_FLOAT_EQ(panel->localScale().y, 1);
+        for (const auto& c : panel->components())
+            if (const IAlpha* a = c->asAlpha()) EXPECT_FLOAT_EQ(a->alpha(), 0.5f);
+    };
+    expectHeld();
+    const uint64_t version = panel->poseVersion();
+    anim->advance(0.1f);
+    EXPECT_EQ(panel->poseVersion(), version) << "a pose that holds is not written again";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"turned", [&] { panel->setLocalRotation(5); }},
+        {"turned to minus its angle", [&] { panel->setLocalRotation(-90); }},
+        {"scaled on one axis", [&] { panel->setLocalScale({1, 3, 1}); }},
+        {"faded", [&] { sprite->setAlpha(0.9f); }},
+        {"given a second fade of another alpha", [&] { panel->addComponent<FakeSprite>()->opacity = 0.2f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        anim->advance(0.1f);
+        expectHeld();
+    }
 }
 
 TEST_F(Controller, CommandRunsItsStepsAndTheLaterOneOnGameTime) {

@@ -139,6 +139,10 @@ TEST_F(WindowRun, TheWindowsFocusIsTheAppsFocusAndTheGameRunsOnWithoutIt) {
 }
 
 TEST_F(WindowRun, AGamepadPluggedInWhileRunningIsTakenAndLetGo) {
+    // Gamepads are looked for once the first frame is shown, not before.
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    step();
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
     // A virtual pad with the standard layout: SDL gives it a game controller mapping.
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -192,6 +196,10 @@ TEST_F(WindowRun, TheDrawnFrameCanBeReadBack) {
     EXPECT_EQ(img.height, h);
     const uint8_t* centre = img.at(w / 2, h / 2);
     EXPECT_GT(centre[2], centre[1]);  // purple: more blue than green
+}
+
+TEST_F(WindowRun, SdlsGlRendererIsAskedForNoShaderPrograms) {
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_RENDER_OPENGL_SHADERS, SDL_TRUE));
 }
 
 TEST_F(WindowRun, TheNextRunOpensWhereThePlayerLeftTheWindow) {
