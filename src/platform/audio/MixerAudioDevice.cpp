@@ -60,7 +60,7 @@ struct MixerAudioDevice::Impl {
     // A clip in the device's format; its samples live for the process, so one conversion each.
     using Chunk = std::vector<int16_t>;
     SDL_AudioDeviceID id = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec opened{};  // the rate and channel count the device opened with
     VoiceMixer voices;
     // Converted clips by asset path. The clip worker adds to it; converting happens outside the lock.
     mutable std::mutex chunksLock;
@@ -86,7 +86,7 @@ struct MixerAudioDevice::Impl {
     const Chunk* convert(std::string_view path, const Pcm& pcm) {
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, AUDIO_S16SYS,
-                              spec.channels, spec.freq) < 0)
+                              opened.channels, opened.freq) < 0)
             return nullptr;
         const size_t len = pcm.samples.size() * sizeof(int16_t);
         std::vector<Uint8> bytes(len * static_cast<size_t>(std::max(1, cvt.len_mult)));
@@ -125,7 +125,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& error) {
     want.callback = &Impl::mix;
     want.userdata = impl.get();
     // The rate and channel count the card prefers; the samples stay 16-bit, which clips convert to.
-    impl->id = SDL_OpenAudioDevice(nullptr, 0, &want, &impl->spec,
+    impl->id = SDL_OpenAudioDevice(nullptr, 0, &want, &impl->opened,
                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!impl->id) {
         error = SDL_GetError();
