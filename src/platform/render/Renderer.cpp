@@ -278,40 +278,28 @@ void Renderer::evictUnusedSprites() {
         letGo(it++);
     }
     // Sooner while the fine copies held take more than the output's pixels: idle ones a coarser
-    // copy can stand in for, the longest unused first.
-    const size_t budget = fineCopyBudget_ ? fineCopyBudget_ : outputBytes();
+    // copy can stand in for.
+    shedIdle(fineCopyBudget_ ? fineCopyBudget_ : outputBytes(), fineCopyIdle_, true);
+    // Sooner still while every copy held takes more than twice the output's pixels (or the
+    // canvas', which copies at their own resolution fill in a smaller window): any idle one.
+    const size_t canvasBytes = size_t(kDesignWidth) * size_t(kDesignHeight) * 4;
+    shedIdle(heldBudget_ ? heldBudget_ : 2 * std::max(outputBytes(), canvasBytes), heldIdle_, false);
+}
+
+void Renderer::shedIdle(size_t budget, int64_t idleFrames, bool fineOnly) {
     size_t held = 0;
     idle_.clear();
     for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
         const SpriteTexture& t = it->second;
-        if (!t.tex || t.scale <= 1) continue;
+        if (!t.tex || (fineOnly && t.scale <= 1)) continue;
         held += t.bytes;
-        if (frame_ - t.lastUsed > fineCopyIdle_ && coarserHeld(it)) idle_.push_back(it);
+        if (frame_ - t.lastUsed > idleFrames && (!fineOnly || coarserHeld(it))) idle_.push_back(it);
     }
+    if (held <= budget) return;
     std::sort(idle_.begin(), idle_.end(), [](SpriteEntry a, SpriteEntry b) { return a->second.lastUsed < b->second.lastUsed; });
     for (SpriteEntry it : idle_) {
         if (held <= budget) break;
         held -= std::min(held, it->second.bytes);
-        SDL_DestroyTexture(it->second.tex);
-        sprites_.erase(it);
-    }
-    // Sooner still while every copy held takes more than twice the output's pixels (or the
-    // canvas', which copies at their own resolution fill in a smaller window): any idle one, the
-    // longest unused first.
-    const size_t canvasBytes = size_t(kDesignWidth) * size_t(kDesignHeight) * 4;
-    const size_t allBudget = heldBudget_ ? heldBudget_ : 2 * std::max(outputBytes(), canvasBytes);
-    size_t all = 0;
-    idle_.clear();
-    for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
-        if (!it->second.tex) continue;
-        all += it->second.bytes;
-        if (frame_ - it->second.lastUsed > heldIdle_) idle_.push_back(it);
-    }
-    if (all <= allBudget) return;
-    std::sort(idle_.begin(), idle_.end(), [](SpriteEntry a, SpriteEntry b) { return a->second.lastUsed < b->second.lastUsed; });
-    for (SpriteEntry it : idle_) {
-        if (all <= allBudget) break;
-        all -= std::min(all, it->second.bytes);
         letGo(it);
     }
 }

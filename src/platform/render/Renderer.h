@@ -150,6 +150,9 @@ private:
     void drawQuad(SDL_Texture* tex, const Affine& m, Rect local, Color c, bool snap);
     void evictText();
     void evictUnusedSprites();
+    // Lets idle copies go, the longest unused first, while those counted (the fine ones a coarser
+    // copy stands in for, or all) take more than `budget` bytes.
+    void shedIdle(size_t budget, int64_t idleFrames, bool fineOnly);
     bool coarserHeld(SpriteEntry it) const;
 
     SDL_Renderer* sdl_;
