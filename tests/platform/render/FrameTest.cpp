@@ -405,6 +405,29 @@ TEST_F(Frame, AShrunkTextDrawsAtItsFittedSizeHoldingNoFontPerSizeTried) {
     EXPECT_GT(lit, 1000);
 }
 
+// Texts shown frame after frame keep their lines and pictures, not their fonts: past the kept
+// count the fonts of sizes whose lines are all drawn close, and the picture stays the same.
+TEST_F(Frame, TextsShownAgainHoldTheirLinesNotTheirFonts) {
+    const size_t sizes = render::fonts::kFontsKept + 3;
+    screenItems([&](render::DrawList& l) {
+        for (size_t i = 0; i < sizes; ++i)
+            l.add(whiteText("Timber Trail", {0, 100.0f + 150.0f * float(i), 720, 140}, 30.0f + 10.0f * float(i)));
+    });
+    render::fonts::closeAll();
+    Image first = frame();
+    EXPECT_EQ(render::fonts::openCount(), sizes);
+    frame();
+    Image later = frame();
+    EXPECT_EQ(render::fonts::openCount(), render::fonts::kFontsKept);
+    EXPECT_EQ(first.rgba, later.rgba);
+    for (size_t i = 0; i < sizes; ++i) {
+        int lit = 0;
+        for (int y = 100 + 150 * int(i); y < 240 + 150 * int(i); ++y)
+            for (int x = 0; x < 720; ++x) lit += px(later, x, y)[0] > 200;
+        EXPECT_GT(lit, 200) << "text " << i;
+    }
+}
+
 // A headless capture draws every sprite from a copy at the scale it asks for, so its picture is
 // the same whichever copies the workers had ready (a seeded run's screenshot repeats exactly).
 TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
