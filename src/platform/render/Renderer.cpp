@@ -220,7 +220,7 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     }
     TextTexture tt;
     tt.lastUsed = frame_;
-    if (TTF_Font* f = fonts::get(font, px)) {
+    if (TTF_Font* f = fonts::trial(font, px)) {
         // Rendered white and tinted per draw, so one texture serves every colour.
         if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
@@ -359,7 +359,7 @@ const Renderer::Layout* Renderer::layout(const TextItem& it, const TextStyle& st
         return &found->second;
     }
     MeasureFont mf;
-    mf.font = fonts::get(style.font, px);
+    mf.font = fonts::trial(style.font, px);
     mf.pixelSize = px;
     mf.scale = style.size / float(px);
     if (!mf.font) return nullptr;

@@ -152,9 +152,9 @@ private:
         int lineSkip = 0, height = 0;  // font pixels
         int64_t lastUsed = 0;
     };
-    // Worked out with the font once while the text is shown (null when no font opens): after
-    // that the font is asked for only to draw a line not drawn yet, so a screen of texts keeps
-    // open the fonts of what changes, not one for each size on it.
+    // Worked out once while the text is shown (null when no font opens), so the font is asked
+    // for only to draw a line not drawn yet. Both go through fonts::trial: a screen of texts of
+    // many sizes opens one face a font, not one a size.
     const Layout* layout(const TextItem& it, const TextStyle& style, int px);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
