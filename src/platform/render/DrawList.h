@@ -230,5 +230,9 @@ Placement placementOf(const SceneObject& obj);
 Vec2 measureText(const std::string& text, const TextStyle& style, float wrapWidth = 0.0f);
 // The lines that a text breaks into (wrapWidth as measureText).
 std::vector<std::string> wrapText(const std::string& text, const TextStyle& style, float wrapWidth);
+// The size a text shrunk to fit a box of boxW x boxH is drawn at: the style's size, or less in
+// steps of 1 down to minSize, the first at which it fits (wrapped at boxW when wrap). Measured as
+// measureText does, but with the fonts of fonts::trial, so the sizes tried open no face each.
+float fitTextSize(const std::string& text, const TextStyle& style, float boxW, float boxH, bool wrap, float minSize);
 
 }  // namespace sw::render

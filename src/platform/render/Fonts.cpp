@@ -45,18 +45,29 @@ struct OpenFont {
     int64_t lastUsed = 0;  // the drawn frame that last asked for it
 };
 
+struct TrialFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    int64_t lastUsed = 0;
+};
+
 // Open fonts; closed when unused for a while, when drawing stops or, at the latest, when the
 // process ends.
 struct OpenFonts {
     std::map<std::pair<std::string, int>, OpenFont> fonts;
+    // Measuring fonts by name (see `trial`), apart from the fonts of each size.
+    std::map<std::string, TrialFont> trial;
     ~OpenFonts() {
         for (auto& [k, f] : fonts) TTF_CloseFont(f.font);
+        for (auto& [k, t] : trial) TTF_CloseFont(t.font);
         if (TTF_WasInit()) TTF_Quit();
     }
 };
 OpenFonts g_fonts;
 auto& g_open = g_fonts.fonts;
+auto& g_trial = g_fonts.trial;
 std::set<std::string> g_failed;
+
 int64_t g_frame = 0;
 int64_t g_nextTrim = 0;
 
@@ -93,13 +104,42 @@ TTF_Font* get(const std::string& name, int pixelSize) {
     return f;
 }
 
+TTF_Font* trial(const std::string& name, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    std::string key = name.empty() ? "regular" : name;
+    if (!files().count(key)) key = "regular";
+    auto it = g_trial.find(key);
+    if (it == g_trial.end()) {
+        // Opened as `get` opens it (fallbacks included), then moved out of the table of sizes;
+        // a size open there already, or a fallback, is only lent.
+        if (g_open.count({key, pixelSize})) return get(key, pixelSize);
+        TTF_Font* f = get(key, pixelSize);
+        auto opened = g_open.find({key, pixelSize});
+        if (!f || opened == g_open.end() || opened->second.font != f) return f;
+        g_open.erase(opened);
+        it = g_trial.emplace(key, TrialFont{f, pixelSize, g_frame}).first;
+    }
+    TrialFont& t = it->second;
+    t.lastUsed = g_frame;
+    // TTF_SetFontSize sets the size as opening at it does (metrics, glyph cache, shaping).
+    if (t.size != pixelSize && TTF_SetFontSize(t.font, pixelSize) == 0) t.size = pixelSize;
+    return t.size == pixelSize ? t.font : get(key, pixelSize);
+}
+
 void closeAll() {
     for (auto& [k, f] : g_open) TTF_CloseFont(f.font);
     g_open.clear();
+    for (auto& [k, t] : g_trial) TTF_CloseFont(t.font);
+    g_trial.clear();
 }
 
 void endFrame() {
     ++g_frame;
+    std::erase_if(g_trial, [](auto& e) {
+        if (g_frame - e.second.lastUsed <= kFontIdleFrames) return false;
+        TTF_CloseFont(e.second.font);
+        return true;
+    });
     while (g_open.size() > kFontsKept) {
         auto oldest = std::min_element(g_open.begin(), g_open.end(),
                                        [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
@@ -116,6 +156,6 @@ void endFrame() {
     });
 }
 
-size_t openCount() { return g_open.size(); }
+size_t openCount() { return g_open.size() + g_trial.size(); }
 
 }  // namespace sw::render::fonts

@@ -11,6 +11,11 @@ namespace sw::render::fonts {
 // The font `name` at `pixelSize` (1..512), or the "regular" font when the name is unknown, or
 // nullptr (with one error line) when no font file opens. Headless too: needs no window.
 TTF_Font* get(const std::string& name, int pixelSize);
+// The font `name` at `pixelSize` for measuring only: one face a name, resized to each size asked
+// for, so trying many sizes (a text shrunk until it fits its box) holds one face, not one a size.
+// Measures exactly as `get` at that size. Good until the next call of `trial`, `endFrame` or
+// `closeAll`; closed once a drawn frame has passed without asking for it.
+TTF_Font* trial(const std::string& name, int pixelSize);
 // Closes every font (the renderer's shutdown; tests).
 void closeAll();
 // Fonts not asked for in this many drawn frames are closed (text whose size changed, a screen
@@ -25,7 +30,7 @@ constexpr int64_t kFontIdleFrames = 1;
 // kFontsKept); pointers from `get` are good until the next call (the renderer calls it after a
 // frame is drawn).
 void endFrame();
-// Fonts open now (tests).
+// Fonts open now, trial ones included (tests).
 size_t openCount();
 
 }  // namespace sw::render::fonts

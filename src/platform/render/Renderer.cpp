@@ -314,6 +314,8 @@ void Renderer::evictText() {
         textBytes_ -= oldest->second.bytes;
         text_.erase(oldest);
     }
+    if (fits_.size() > 64)
+        std::erase_if(fits_, [this](const auto& e) { return frame_ - e.second.lastUsed > kTextKeepFrames; });
     if (text_.size() < 64) return;
     for (auto it = text_.begin(); it != text_.end();) {
         bool old = frame_ - it->second.lastUsed > kTextKeepFrames || text_.size() > kTextMaxLines;
@@ -325,6 +327,20 @@ void Renderer::evictText() {
             ++it;
         }
     }
+}
+
+float Renderer::fittedSize(const TextItem& it) {
+    // Keyed by everything the fit reads; the key's buffer is kept, so a steady frame builds none.
+    fitKey_.assign(it.text);
+    fitKey_ += '\x1f';
+    fitKey_ += it.style.font;
+    for (float v : {it.style.size, it.style.lineSpacing, it.minSize, it.box.w, it.box.h, it.wrap ? 1.0f : 0.0f})
+        fitKey_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    auto found = fits_.find(fitKey_);
+    if (found == fits_.end())
+        found = fits_.emplace(fitKey_, Fit{fitTextSize(it.text, it.style, it.box.w, it.box.h, it.wrap, it.minSize), 0}).first;
+    found->second.lastUsed = frame_;
+    return found->second.size;
 }
 
 bool Renderer::setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view) {
@@ -489,14 +505,7 @@ void Renderer::drawText(const TextItem& it, const Affine& m) {
     const float k = meanScale(m);  // output pixels per local unit
     if (k <= 0) return;
     TextStyle style = it.style;
-    if (it.minSize > 0) {
-        // Shrink in steps of 1 local unit until the text fits its box.
-        while (style.size > it.minSize) {
-            Vec2 sz = measureText(it.text, style, it.wrap ? it.box.w : 0.0f);
-            if (sz.x <= it.box.w && sz.y <= it.box.h) break;
-            style.size = std::max(it.minSize, style.size - 1.0f);
-        }
-    }
+    if (it.minSize > 0 && style.size > it.minSize) style.size = fittedSize(it);
     // Glyphs are rendered at the output size (sharp), up to the font cache's largest size.
     const int px = std::min(int(std::lround(style.size * k)), 512);
     if (px < 1) return;

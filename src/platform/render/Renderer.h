@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/art/VectorArt.h"
@@ -143,6 +144,8 @@ private:
     // Destroys a copy; the last one of its sprite is drawn again ahead.
     void letGo(SpriteEntry it);
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
+    // The size a text shrunk to its box is drawn at, worked out once while it is shown.
+    float fittedSize(const TextItem& it);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
     void drawText(const TextItem& it, const Affine& m);
@@ -160,6 +163,12 @@ private:
     bool exact_ = false;
     std::map<std::string, SpriteTexture> sprites_;
     std::map<std::string, TextTexture> text_;
+    struct Fit {
+        float size = 0;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, Fit> fits_;  // shrunk texts by text, font, sizes and box
+    std::string fitKey_;                          // kept: the key of the text being drawn
     size_t textBytes_ = 0;   // of every line held
     size_t textBudget_ = 0;  // 0: a quarter of the output's pixels
     int64_t textIdle_ = kTextIdleFrames;

@@ -1,6 +1,7 @@
 // Text measuring and line breaking shared by the renderer and the user-interface layout.
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/DrawList.h"
@@ -9,12 +10,22 @@
 
 namespace sw::render {
 
-MeasureFont measureFont(const TextStyle& style) {
+namespace {
+
+// The pixel size a style is measured at, no font opened yet.
+MeasureFont sizeOf(const TextStyle& style) {
     MeasureFont m;
     // Tiny sizes (world-space text is a fraction of a unit) are measured at a readable size and
     // scaled, so hinting at 1-2 px does not distort the result.
     m.pixelSize = style.size >= 12.0f ? int(std::lround(style.size)) : 48;
     m.scale = style.size / float(m.pixelSize);
+    return m;
+}
+
+}  // namespace
+
+MeasureFont measureFont(const TextStyle& style) {
+    MeasureFont m = sizeOf(style);
     m.font = fonts::get(style.font, m.pixelSize);
     return m;
 }
@@ -66,14 +77,33 @@ std::vector<std::string> wrapText(const std::string& text, const TextStyle& styl
     return wrapLines(measureFont(style), text, wrapWidth);
 }
 
-Vec2 measureText(const std::string& text, const TextStyle& style, float wrapWidth) {
-    MeasureFont m = measureFont(style);
+namespace {
+
+Vec2 measureWith(const MeasureFont& m, const std::string& text, const TextStyle& style, float wrapWidth) {
     if (!m.font) return {0, 0};
     auto lines = wrapLines(m, text, wrapWidth);
     float w = 0;
     for (auto& l : lines) w = std::max(w, m.width(l));
     float h = m.glyphHeight() + float(lines.size() - 1) * m.lineHeight() * style.lineSpacing;
     return {w, h};
+}
+
+}  // namespace
+
+Vec2 measureText(const std::string& text, const TextStyle& style, float wrapWidth) {
+    return measureWith(measureFont(style), text, style, wrapWidth);
+}
+
+float fitTextSize(const std::string& text, const TextStyle& style, float boxW, float boxH, bool wrap, float minSize) {
+    TextStyle s = style;
+    while (s.size > minSize) {
+        MeasureFont m = sizeOf(s);
+        m.font = fonts::trial(s.font, m.pixelSize);
+        Vec2 sz = measureWith(m, text, s, wrap ? boxW : 0.0f);
+        if (sz.x <= boxW && sz.y <= boxH) break;
+        s.size = std::max(minSize, s.size - 1.0f);
+    }
+    return s.size;
 }
 
 }  // namespace sw::render

@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -39,6 +40,17 @@ struct Frame : swtest::RenderFixture {
         frame();
         render::activeRenderer()->setSpriteKeepFrames(8);
         return blue;
+    }
+    // White text over everything, in design pixels.
+    static render::TextItem whiteText(std::string text, render::Rect box, float size, std::string font = "") {
+        render::TextItem t;
+        t.text = std::move(text);
+        t.box = box;
+        t.style.size = size;
+        t.style.font = std::move(font);
+        t.style.color = {1, 1, 1, 1};
+        t.layer = render::kOverlayLayer;
+        return t;
     }
     // A screen-space item added by a draw source for one test.
     int source = 0;
@@ -137,14 +149,7 @@ TEST_F(Frame, ScreenItemsDrawAboveTheWorldWithFillClipAndText) {
         clipped.fill = {};
         clipped.clip = render::Rect{100, 400, 100, 40};
         l.add(clipped);
-        render::TextItem t;
-        t.text = "SPINWOOD";
-        t.box = {0, 1000, 720, 120};
-        t.style.size = 80;
-        t.style.font = "bold";
-        t.style.color = {1, 1, 1, 1};
-        t.layer = render::kOverlayLayer;
-        l.add(t);
+        l.add(whiteText("SPINWOOD", {0, 1000, 720, 120}, 80, "bold"));
     });
     Image img = frame();
     EXPECT_TRUE(near(px(img, 360, 640), 0, 255, 0));   // rect over the world sprite
@@ -353,13 +358,7 @@ TEST_F(Frame, CopiesPastTheHeldBudgetGoOnceIdleAndWaitAhead) {
 TEST_F(Frame, TextLinesPastTheBudgetGoOnceIdle) {
     int shown = 0;
     screenItems([&](render::DrawList& l) {
-        render::TextItem t;
-        t.text = std::to_string(shown);
-        t.box = {0, 600, 720, 80};
-        t.style.size = 60;
-        t.style.color = {1, 1, 1, 1};
-        t.layer = render::kOverlayLayer;
-        l.add(t);
+        l.add(whiteText(std::to_string(shown), {0, 600, 720, 80}, 60));
     });
     struct Case {
         const char* name;
@@ -381,6 +380,29 @@ TEST_F(Frame, TextLinesPastTheBudgetGoOnceIdle) {
     for (int y = 600; y < 680; ++y)
         for (int x = 0; x < 720; ++x) lit += px(img, x, y)[0] > 200;
     EXPECT_GT(lit, 100);
+}
+
+// A text shrunk to its box is drawn at the size fitTextSize finds, the same picture as drawn at
+// that size outright, and the sizes tried leave no font open.
+TEST_F(Frame, AShrunkTextDrawsAtItsFittedSizeHoldingNoFontPerSizeTried) {
+    render::TextItem t = whiteText("Timber Trail Apple Orchard", {60, 600, 600, 90}, 120, "bold");
+    t.minSize = 10;
+    screenItems([&](render::DrawList& l) { l.add(t); });
+    render::fonts::closeAll();
+    Image shrunk = frame();
+    for (int i = 0; i < 3; ++i) frame();
+    // The font it draws with; the trial font closed with the frames that did not ask for it.
+    EXPECT_EQ(render::fonts::openCount(), 1u);
+    const float fitted = render::fitTextSize(t.text, t.style, t.box.w, t.box.h, false, t.minSize);
+    ASSERT_LT(fitted, 100.0f);
+    t.style.size = fitted;
+    t.minSize = 0;
+    Image outright = frame();
+    EXPECT_EQ(shrunk.rgba, outright.rgba);
+    int lit = 0;
+    for (int y = 600; y < 690; ++y)
+        for (int x = 60; x < 660; ++x) lit += px(shrunk, x, y)[0] > 200;
+    EXPECT_GT(lit, 1000);
 }
 
 // A headless capture draws every sprite from a copy at the scale it asks for, so its picture is

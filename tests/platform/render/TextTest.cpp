@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/TextLayout.h"
 
 using namespace sw;
 using namespace sw::render;
@@ -109,6 +110,61 @@ TEST(TextMeasure, PastTheKeptCountFontsUnusedThisFrameClose) {
     fonts::endFrame();
     EXPECT_EQ(fonts::openCount(), fonts::kFontsKept);
     EXPECT_FLOAT_EQ(measureText("Apple", at(float(steady))).x, before);
+    fonts::closeAll();
+}
+
+// A trial font resized up and down measures as the font opened at each size, and however many
+// sizes are tried, one face a name is open.
+TEST(TextMeasure, TrialFontsMeasureAsTheFontOfEachSize) {
+    fonts::closeAll();
+    for (const char* font : {"regular", "bold"})
+        for (int px : {60, 13, 37, 100, 12, 37, 255}) {
+            MeasureFont trial{fonts::trial(font, px), px, 1.0f};
+            const float w = trial.width("Timber Trail 42"), line = trial.lineHeight(), glyphs = trial.glyphHeight();
+            MeasureFont own{fonts::get(font, px), px, 1.0f};
+            EXPECT_EQ(w, own.width("Timber Trail 42")) << font << " " << px;
+            EXPECT_EQ(line, own.lineHeight()) << font << " " << px;
+            EXPECT_EQ(glyphs, own.glyphHeight()) << font << " " << px;
+        }
+    fonts::closeAll();
+    for (int px = 20; px < 80; ++px) fonts::trial("regular", px);
+    EXPECT_EQ(fonts::openCount(), 1u);
+    fonts::endFrame();
+    fonts::endFrame();
+    EXPECT_EQ(fonts::openCount(), 0u);
+}
+
+// The fitted size is the first of size, size - 1, ... that measureText finds fits the box, and
+// finding it leaves no font open per size tried.
+TEST(TextMeasure, AFittedSizeIsTheFirstStepDownThatFits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TextStyle style;
+        float w, h;
+        bool wrap;
+        float minSize;
+    };
+    const Case cases[] = {
+        {"fits at once", "Apple", at(40), 400, 100, false, 10},
+        {"one line shrinks", "Timber Trail Apple Orchard", at(90), 300, 200, false, 10},
+        {"stops at the least size", "Timber Trail Apple Orchard", at(90), 30, 200, false, 24},
+        {"wrapped lines shrink to the height", "Timber Trail Apple Orchard Iron Nerve", at(80, "bold"), 260, 150, true, 8},
+        {"fractional size", "Spinwood", at(70.5f), 200, 100, false, 11.25f},
+        {"world text", "Spinwood", at(0.9f), 2.5f, 1, false, 0.2f},
+    };
+    for (const Case& c : cases) {
+        fonts::closeAll();
+        const float fitted = fitTextSize(c.text, c.style, c.w, c.h, c.wrap, c.minSize);
+        EXPECT_LE(fonts::openCount(), 1u) << c.name;
+        TextStyle s = c.style;
+        while (s.size > c.minSize) {
+            Vec2 sz = measureText(c.text, s, c.wrap ? c.w : 0.0f);
+            if (sz.x <= c.w && sz.y <= c.h) break;
+            s.size = std::max(c.minSize, s.size - 1.0f);
+        }
+        EXPECT_EQ(fitted, s.size) << c.name;
+    }
     fonts::closeAll();
 }
 
