@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -112,13 +113,26 @@ void forgetOtherRoot(Cache& c) {
 
 std::string keyFor(const std::string& path, float scale) { return path + "@" + std::to_string(scale); }
 
+// The room a drawing is first packed into: this fraction of its pixels' bytes.
+constexpr size_t kPackRoomDivisor = 4;
+
 // A drawing made ahead waits with its pixels packed: vector art is mostly flat fills and clear
 // margins, which pack to a sixth or less, and unpacking is quick enough for the frame that takes
 // it (about 1 ms for a full-screen picture). Empty when packing would not help.
 std::vector<char> pack(std::vector<uint8_t>& rgba) {
     if (rgba.empty() || rgba.size() > size_t(LZ4_MAX_INPUT_SIZE)) return {};
-    std::vector<char> out(size_t(LZ4_compressBound(int(rgba.size()))));
-    const int n = LZ4_compress_default(reinterpret_cast<const char*>(rgba.data()), out.data(), int(rgba.size()), int(out.size()));
+    const auto into = [&rgba](std::vector<char>& out) {
+        return out.empty() ? 0 : LZ4_compress_default(reinterpret_cast<const char*>(rgba.data()), out.data(), int(rgba.size()), int(out.size()));
+    };
+    // Room for a quarter first, which nearly every drawing packs into, so the picture and room
+    // for a second one are not held at once; the full bound only when that is not enough.
+    std::vector<char> out(rgba.size() / kPackRoomDivisor);
+    int n = into(out);
+    if (n <= 0) {
+        out = {};
+        out.resize(size_t(LZ4_compressBound(int(rgba.size()))));
+        n = into(out);
+    }
     if (n <= 0 || size_t(n) >= rgba.size()) return {};
     out.resize(size_t(n));
     out.shrink_to_fit();
@@ -259,8 +273,19 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
     ctx.patterns = &patterns;
     Context::LayerBudget layerBudget{kMaxLayerDraws, kMaxPassPixels * ctx.scale * ctx.scale};
     ctx.layers = &layerBudget;
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ctx.width, ctx.height);
+    // cairo draws straight into the picture's own bytes, which are then turned into straight RGBA
+    // in place, so a drawing never holds cairo's canvas and the picture at once. Cleared first,
+    // as a canvas of cairo's own starts.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, ctx.width);
+    std::vector<uint8_t>& px = data.image.rgba;
+    px.assign(size_t(stride) * size_t(ctx.height), 0);
+    cairo_surface_t* surf = cairo_image_surface_create_for_data(px.data(), CAIRO_FORMAT_ARGB32, ctx.width, ctx.height, stride);
     cairo_t* cr = cairo_create(surf);
+    // cairo takes a canvas it made itself as clear and draws the first layers onto it by its
+    // quicker rules (with their own rounding); clearing ours through it marks it the same.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, ctx.scale, ctx.scale);
     try {
         for (size_t i = 0; i < layers->size(); ++i) {
@@ -274,15 +299,15 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
     }
     cairo_destroy(cr);
     cairo_surface_flush(surf);
+    cairo_surface_destroy(surf);
     data.image.width = ctx.width;
     data.image.height = ctx.height;
-    data.image.rgba.resize(size_t(ctx.width) * ctx.height * 4);
-    const unsigned char* src = cairo_image_surface_get_data(surf);
-    int stride = cairo_image_surface_get_stride(surf);
-    for (int y = 0; y < ctx.height; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(src + size_t(y) * stride);
+    // Native-endian premultiplied ARGB words to straight RGBA bytes; each pixel lands at or before
+    // where it was read (rows close up when the stride is wider), so going forward is safe.
+    for (int y = 0; y < ctx.height; ++y)
         for (int x = 0; x < ctx.width; ++x) {
-            uint32_t p = row[x];
+            uint32_t p;
+            std::memcpy(&p, px.data() + size_t(y) * size_t(stride) + size_t(x) * 4, sizeof p);
             uint32_t a = p >> 24;
             uint8_t* o = data.image.at(x, y);
             auto un = [a](uint32_t c) { return uint8_t(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
@@ -291,8 +316,7 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
             o[2] = un(p & 255);
             o[3] = uint8_t(a);
         }
-    }
-    cairo_surface_destroy(surf);
+    px.resize(size_t(ctx.width) * size_t(ctx.height) * 4);
     out = std::move(data);
     if (fallback) *fallback = patterns.overrun;
 }

@@ -107,32 +107,35 @@ void drawShape(cairo_t* cr, const json& layer, const std::string& path, const st
     cairo_new_path(cr);
 }
 
-// Three box blurs of a single channel approximate a Gaussian of about `radius` pixels.
+// Three box blurs of a single channel approximate a Gaussian of about `radius` pixels. Each pass
+// reads a line from a copy of it and writes the line back in place: the same sums as blurring
+// into a second canvas, with a line's room instead of a canvas'.
 void blurChannel(std::vector<float>& a, int w, int h, double radius) {
     int r = std::max(1, int(std::lround(radius / 2.0)));
-    std::vector<float> tmp(a.size());
-    auto pass = [&](std::vector<float>& src, std::vector<float>& dst, bool horizontal) {
+    std::vector<float> line(size_t(std::max(w, h)));
+    auto pass = [&](bool horizontal) {
         int len = horizontal ? w : h, lines = horizontal ? h : w;
         for (int l = 0; l < lines; ++l) {
-            auto at = [&](int i) -> float& {
-                int ci = std::clamp(i, 0, len - 1);
-                return horizontal ? src[size_t(l) * w + ci] : src[size_t(ci) * w + l];
-            };
+            auto cell = [&](int i) -> float& { return horizontal ? a[size_t(l) * w + i] : a[size_t(i) * w + l]; };
+            for (int i = 0; i < len; ++i) line[size_t(i)] = cell(i);
             double sum = 0;
-            for (int i = -r; i <= r; ++i) sum += (i < 0 || i >= len) ? 0.0 : at(i);
+            for (int i = -r; i <= r; ++i) sum += (i < 0 || i >= len) ? 0.0 : line[size_t(i)];
             for (int i = 0; i < len; ++i) {
-                float& out = horizontal ? dst[size_t(l) * w + i] : dst[size_t(i) * w + l];
-                out = float(sum / (2 * r + 1));
+                cell(i) = float(sum / (2 * r + 1));
                 int add = i + r + 1, drop = i - r;
-                if (add < len) sum += at(add);
-                if (drop >= 0) sum -= at(drop);
+                if (add < len) sum += line[size_t(add)];
+                if (drop >= 0) sum -= line[size_t(drop)];
             }
         }
     };
     for (int k = 0; k < 3; ++k) {
-        pass(a, tmp, true);
-        pass(tmp, a, false);
+        pass(true);
+        pass(false);
     }
+}
+
+float alphaAt(const unsigned char* data, int stride, int x, int y) {
+    return float(reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] >> 24) / 255.0f;
 }
 
 std::vector<float> alphaOf(cairo_surface_t* surf) {
@@ -141,10 +144,8 @@ std::vector<float> alphaOf(cairo_surface_t* surf) {
     int stride = cairo_image_surface_get_stride(surf);
     const unsigned char* data = cairo_image_surface_get_data(surf);
     std::vector<float> a(size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = float(row[x] >> 24) / 255.0f;
-    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = alphaAt(data, stride, x, y);
     return a;
 }
 
@@ -223,11 +224,17 @@ void drawLayerOnce(cairo_t* cr, const json& layer, const std::string& path, cons
     cairo_destroy(off);
     int w = ctx.width, h = ctx.height;
     if (glow.on && glow.blur > 0) {
-        std::vector<float> a = alphaOf(surf);
-        std::vector<float> inv(a.size());
-        for (size_t i = 0; i < a.size(); ++i) inv[i] = 1.0f - a[i];
+        std::vector<float> inv = alphaOf(surf);
+        for (float& v : inv) v = 1.0f - v;
         blurChannel(inv, w, h, glow.blur);
-        for (size_t i = 0; i < a.size(); ++i) inv[i] = std::min(1.0f, inv[i] * 1.6f) * a[i];
+        // The alpha read again from the pass, unchanged meanwhile, rather than kept beside it.
+        const unsigned char* data = cairo_image_surface_get_data(surf);
+        const int stride = cairo_image_surface_get_stride(surf);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float& v = inv[size_t(y) * w + x];
+                v = std::min(1.0f, v * 1.6f) * alphaAt(data, stride, x, y);
+            }
         cairo_surface_t* mask = maskSurface(inv, w, h);
         cairo_t* g = cairo_create(surf);
         cairo_set_operator(g, CAIRO_OPERATOR_ATOP);

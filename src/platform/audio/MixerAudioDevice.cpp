@@ -57,8 +57,12 @@ private:
 }  // namespace
 
 struct MixerAudioDevice::Impl {
-    // A clip in the device's format; its samples live for the process, so one conversion each.
-    using Chunk = std::vector<int16_t>;
+    // A clip in the device's format, its alike channels folded into one (`foldAlikeChannels`);
+    // its samples live for the process, so one conversion each.
+    struct Chunk {
+        std::vector<int16_t> samples;
+        int spread = 1;
+    };
     SDL_AudioDeviceID id = 0;
     SDL_AudioSpec opened{};  // the rate and channel count the device opened with
     VoiceMixer voices;
@@ -94,8 +98,11 @@ struct MixerAudioDevice::Impl {
         cvt.buf = bytes.data();
         cvt.len = static_cast<int>(len);
         if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return nullptr;
-        Chunk c((cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len) / sizeof(int16_t));
-        std::memcpy(c.data(), bytes.data(), c.size() * sizeof(int16_t));
+        Chunk c;
+        c.samples.resize((cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len) / sizeof(int16_t));
+        std::memcpy(c.samples.data(), bytes.data(), c.samples.size() * sizeof(int16_t));
+        bytes = {};
+        c.spread = foldAlikeChannels(c.samples, opened.channels);
         std::lock_guard lock(chunksLock);
         return &chunks.try_emplace(std::string(path), std::move(c)).first->second;
     }
@@ -142,7 +149,7 @@ uint32_t MixerAudioDevice::start(std::string_view clip, const Pcm& pcm, float vo
     const Impl::Chunk* chunk = impl_->chunkFor(clip, pcm);
     if (!chunk) return 0;
     DeviceLock lock(impl_->id);
-    return impl_->voices.start(*chunk, volume, loop);
+    return impl_->voices.start(chunk->samples, volume, loop, chunk->spread);
 }
 
 bool MixerAudioDevice::prepare(std::string_view clip, const Pcm& pcm) {

@@ -312,6 +312,32 @@ TEST_F(SpriteFiles, DrawingsMadeAheadArePackedUntilTakenOrLoaded) {
     EXPECT_EQ(loadSprite("Sprites/loaded", 2.0f), loaded) << "unpacked once, then cached as drawn";
 }
 
+// Whether a drawing packs into a little room (flat fills) or needs the full bound or more (noise
+// all over), it waits ahead and comes back pixel for pixel.
+TEST_F(SpriteFiles, DrawingsThatPackWellOrBadlyComeBackWhole) {
+    const struct {
+        const char* name;
+        const char* doc;
+    } cases[] = {
+        {"flat", R"({"size": [128, 128], "layers": [{"type": "rect", "box": [0, 0, 128, 64], "fill": "#336699"}]})"},
+        {"noise", R"({"size": [128, 128], "layers": [{"type": "rect", "box": [0, 0, 128, 128],
+            "fill": {"type": "noise", "colors": ["#000000", "#ffffff"], "scale": 1}}]})"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string("Sprites/") + c.name;
+        write(path + ".json", c.doc);
+        SpriteData direct;
+        std::string error;
+        ASSERT_TRUE(rasterizeSprite(nlohmann::json::parse(c.doc), direct, error, 3.0f)) << error;
+        prepareSprites({path}, 3.0f);
+        ASSERT_TRUE(workersDone());
+        EXPECT_GT(spritesHeldAhead(), 0u) << c.name;
+        std::unique_ptr<SpriteData> taken = takeSprite(path, 3.0f);
+        ASSERT_NE(taken, nullptr) << c.name;
+        EXPECT_TRUE(taken->image.rgba == direct.image.rgba) << c.name;
+    }
+}
+
 // Once the queue is done, a drawing left waiting is packed harder than the quick packing of its
 // first moments, and still comes back pixel for pixel.
 TEST_F(SpriteFiles, DrawingsLeftWaitingArePackedHarder) {

@@ -1,11 +1,13 @@
 // The voices an output mixes: where each sample of a mix comes from, voices ending, looping,
-// re-levelled, stopped, and the limit of voices at once.
+// re-levelled, stopped, the limit of voices at once, and clips kept with their alike channels
+// folded into one.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/audio/VoiceMixer.h"
 
+using sw::audio::foldAlikeChannels;
 using sw::audio::VoiceMixer;
 
 namespace {
@@ -85,6 +87,49 @@ TEST(VoiceMixer, EveryVoiceBusyRefusesTheNextUntilOneEnds) {
     mixed(m, 1);
     EXPECT_FALSE(m.playing(voices[0]));
     EXPECT_NE(m.start(clip, 1.0f, false), 0u);
+}
+
+TEST(VoiceMixer, ChannelsAlikeInEveryFrameFoldIntoOne) {
+    struct Fold {
+        const char* what;
+        std::vector<int16_t> samples;
+        int channels;
+        std::vector<int16_t> kept;
+        int spread;
+    };
+    const std::vector<Fold> cases = {
+        {"stereo, alike", {5, 5, -7, -7, 0, 0}, 2, {5, -7, 0}, 2},
+        {"stereo, one frame differs", {5, 5, -7, -6, 0, 0}, 2, {5, 5, -7, -6, 0, 0}, 1},
+        {"four channels, alike", {3, 3, 3, 3, 9, 9, 9, 9}, 4, {3, 9}, 4},
+        {"mono already", {1, 2, 3}, 1, {1, 2, 3}, 1},
+        {"not whole frames", {4, 4, 4}, 2, {4, 4, 4}, 1},
+    };
+    for (const Fold& c : cases) {
+        std::vector<int16_t> s = c.samples;
+        EXPECT_EQ(foldAlikeChannels(s, c.channels), c.spread) << c.what;
+        EXPECT_EQ(s, c.kept) << c.what;
+    }
+}
+
+// A folded clip mixes to exactly what the clip mixed before folding: at a volume, looped past its
+// end, ending inside a mix, and added to another voice up to the ends of the range.
+TEST(VoiceMixer, AFoldedClipMixesAsTheWholeOne) {
+    const std::vector<int16_t> stereo = {1000, 1000, -3001, -3001, 32000, 32000, 7, 7, -32768, -32768};
+    std::vector<int16_t> folded = stereo;
+    ASSERT_EQ(foldAlikeChannels(folded, 2), 2);
+    const std::vector<int16_t> other = {30000, -30000, 30000, -30000, 1, 2};
+    for (bool loop : {false, true})
+        for (float volume : {1.0f, 0.37f}) {
+            VoiceMixer whole, fold;
+            whole.start(stereo, volume, loop);
+            whole.start(other, 1.0f, false);
+            const uint32_t f = fold.start(folded, volume, loop, 2);
+            fold.start(other, 1.0f, false);
+            for (size_t count : {4u, 8u, 12u}) EXPECT_EQ(mixed(fold, count), mixed(whole, count)) << loop << " " << volume;
+            EXPECT_EQ(fold.playing(f), loop);
+        }
+    VoiceMixer m;
+    EXPECT_EQ(m.start(folded, 1.0f, false, 0), 0u);
 }
 
 }  // namespace
