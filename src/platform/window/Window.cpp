@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -178,7 +179,15 @@ bool open(const OpenOptions& opt) {
     if (g_window) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The game takes no typed text, so the X input method SDL opens with the video need not read
+    // the locale's compose table (half a megabyte held for the process): it is shown an empty
+    // file for that moment, unless the player names one. What the game starts later (a link in
+    // the browser) gets the environment as it was.
+    const bool composeNamed = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeNamed) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!composeNamed) unsetenv("XCOMPOSEFILE");
+    if (videoStarted != 0) {
         log::error(std::string("cannot start the video driver: ") + SDL_GetError());
         return false;
     }

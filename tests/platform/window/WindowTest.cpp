@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -200,6 +201,24 @@ TEST_F(WindowRun, TheDrawnFrameCanBeReadBack) {
 
 TEST_F(WindowRun, SdlsGlRendererIsAskedForNoShaderPrograms) {
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_RENDER_OPENGL_SHADERS, SDL_TRUE));
+}
+
+// The compose table is kept from the input method only while the video starts: a compose file
+// the player names stays named, and with none the environment has none after the window opens.
+TEST_F(WindowRun, TheEnvironmentIsAsItWasOnceTheWindowIsOpen) {
+    const char* was = std::getenv("XCOMPOSEFILE");
+    const std::string saved = was ? was : "";
+    for (const char* named : {static_cast<const char*>(nullptr), "/tmp/players-compose"}) {
+        render::stop();
+        if (named) setenv("XCOMPOSEFILE", named, 1);
+        else unsetenv("XCOMPOSEFILE");
+        ASSERT_TRUE(render::start(false));
+        ASSERT_TRUE(window::isOpen());
+        const char* now = std::getenv("XCOMPOSEFILE");
+        EXPECT_EQ(std::string(now ? now : "(none)"), std::string(named ? named : "(none)"));
+    }
+    if (was) setenv("XCOMPOSEFILE", saved.c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
 }
 
 TEST_F(WindowRun, TheNextRunOpensWhereThePlayerLeftTheWindow) {
