@@ -71,6 +71,13 @@ std::set<std::string> g_failed;
 int64_t g_frame = 0;
 int64_t g_nextTrim = 0;
 
+// Whether the settings name a font `key`; warns once of a name they do not.
+bool known(const std::string& key) {
+    if (files().count(key)) return true;
+    if (g_failed.insert("name:" + key).second) log::warning("Settings/Fonts: no font \"" + key + "\"; using \"regular\"");
+    return false;
+}
+
 }  // namespace
 
 TTF_Font* get(const std::string& name, int pixelSize) {
@@ -86,11 +93,7 @@ TTF_Font* get(const std::string& name, int pixelSize) {
     }
     auto& table = files();
     auto fit = table.find(key);
-    if (fit == table.end()) {
-        if (g_failed.insert("name:" + key).second)
-            log::warning("Settings/Fonts: no font \"" + key + "\"; using \"regular\"");
-        return key == "regular" ? nullptr : get("regular", pixelSize);
-    }
+    if (fit == table.end()) return known(key) || key == "regular" ? nullptr : get("regular", pixelSize);
     TTF_Font* f = TTF_OpenFont(fit->second.c_str(), pixelSize);
     if (!f) {
         if (g_failed.insert(fit->second).second)
@@ -107,7 +110,7 @@ TTF_Font* get(const std::string& name, int pixelSize) {
 TTF_Font* trial(const std::string& name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     std::string key = name.empty() ? "regular" : name;
-    if (!files().count(key)) key = "regular";
+    if (!known(key)) key = "regular";
     auto it = g_trial.find(key);
     if (it == g_trial.end()) {
         // Opened as `get` opens it (fallbacks included), then moved out of the table of sizes;

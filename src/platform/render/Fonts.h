@@ -11,10 +11,11 @@ namespace sw::render::fonts {
 // The font `name` at `pixelSize` (1..512), or the "regular" font when the name is unknown, or
 // nullptr (with one error line) when no font file opens. Headless too: needs no window.
 TTF_Font* get(const std::string& name, int pixelSize);
-// The font `name` at `pixelSize` for measuring only: one face a name, resized to each size asked
-// for, so trying many sizes (a text shrunk until it fits its box) holds one face, not one a size.
-// Measures exactly as `get` at that size. Good until the next call of `trial`, `endFrame` or
-// `closeAll`; closed once a drawn frame has passed without asking for it.
+// The font `name` at `pixelSize` for one measurement or one line drawn: one face a name, resized
+// to each size asked for, so trying many sizes (a text shrunk until it fits its box) or a screen
+// of texts of many sizes holds one face, not one a size. Measures and draws exactly as `get` at
+// that size. Good until the next call of `trial`, `endFrame` or `closeAll`; closed once a drawn
+// frame has passed without asking for it.
 TTF_Font* trial(const std::string& name, int pixelSize);
 // Closes every font (the renderer's shutdown; tests).
 void closeAll();

@@ -220,7 +220,7 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     }
     TextTexture tt;
     tt.lastUsed = frame_;
-    if (TTF_Font* f = fonts::get(font, px)) {
+    if (TTF_Font* f = fonts::trial(font, px)) {
         // Rendered white and tinted per draw, so one texture serves every colour.
         if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
@@ -314,8 +314,12 @@ void Renderer::evictText() {
         textBytes_ -= oldest->second.bytes;
         text_.erase(oldest);
     }
-    if (fits_.size() > 64)
-        std::erase_if(fits_, [this](const auto& e) { return frame_ - e.second.lastUsed > kTextKeepFrames; });
+    auto forgetOld = [this](auto& kept) {
+        if (kept.size() > 64)
+            std::erase_if(kept, [this](const auto& e) { return frame_ - e.second.lastUsed > kTextKeepFrames; });
+    };
+    forgetOld(fits_);
+    forgetOld(layouts_);
     if (text_.size() < 64) return;
     for (auto it = text_.begin(); it != text_.end();) {
         bool old = frame_ - it->second.lastUsed > kTextKeepFrames || text_.size() > kTextMaxLines;
@@ -341,6 +345,30 @@ float Renderer::fittedSize(const TextItem& it) {
         found = fits_.emplace(fitKey_, Fit{fitTextSize(it.text, it.style, it.box.w, it.box.h, it.wrap, it.minSize), 0}).first;
     found->second.lastUsed = frame_;
     return found->second.size;
+}
+
+const Renderer::Layout* Renderer::layout(const TextItem& it, const TextStyle& style, int px) {
+    const float wrapWidth = it.wrap ? it.box.w : 0.0f;
+    layoutKey_.assign(it.text);
+    layoutKey_ += '\x1f';
+    layoutKey_ += style.font;
+    layoutKey_.append(reinterpret_cast<const char*>(&px), sizeof px);
+    for (float v : {style.size, wrapWidth}) layoutKey_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    if (auto found = layouts_.find(layoutKey_); found != layouts_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    MeasureFont mf;
+    mf.font = fonts::trial(style.font, px);
+    mf.pixelSize = px;
+    mf.scale = style.size / float(px);
+    if (!mf.font) return nullptr;
+    Layout lay;
+    lay.lines = wrapLines(mf, it.text, wrapWidth);
+    lay.lineSkip = TTF_FontLineSkip(mf.font);
+    lay.height = TTF_FontHeight(mf.font);
+    lay.lastUsed = frame_;
+    return &layouts_.emplace(layoutKey_, std::move(lay)).first->second;
 }
 
 bool Renderer::setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view) {
@@ -509,16 +537,13 @@ void Renderer::drawText(const TextItem& it, const Affine& m) {
     // Glyphs are rendered at the output size (sharp), up to the font cache's largest size.
     const int px = std::min(int(std::lround(style.size * k)), 512);
     if (px < 1) return;
-    MeasureFont mf;
-    mf.font = fonts::get(style.font, px);
-    mf.pixelSize = px;
-    mf.scale = style.size / float(px);  // local units per glyph pixel
-    if (!mf.font) return;
-    const float unit = mf.scale;
+    const Layout* lay = layout(it, style, px);
+    if (!lay) return;
+    const float unit = style.size / float(px);  // local units per glyph pixel
     const std::string fontName = style.font.empty() ? "regular" : style.font;
-    std::vector<std::string> lines = wrapLines(mf, it.text, it.wrap ? it.box.w : 0.0f);
-    const float lineStep = mf.lineHeight() * style.lineSpacing;
-    const float blockH = mf.glyphHeight() + float(lines.size() - 1) * lineStep;
+    const std::vector<std::string>& lines = lay->lines;
+    const float lineStep = float(lay->lineSkip) * unit * style.lineSpacing;
+    const float blockH = float(lay->height) * unit + float(lines.size() - 1) * lineStep;
     float top = it.box.y + it.box.h;
     if (it.valign == VAlign::Middle) top = it.box.y + (it.box.h + blockH) * 0.5f;
     else if (it.valign == VAlign::Bottom) top = it.box.y + blockH;

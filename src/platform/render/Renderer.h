@@ -146,6 +146,16 @@ private:
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
     // The size a text shrunk to its box is drawn at, worked out once while it is shown.
     float fittedSize(const TextItem& it);
+    // A text's lines at a pixel size, and its font's line step and height there.
+    struct Layout {
+        std::vector<std::string> lines;
+        int lineSkip = 0, height = 0;  // font pixels
+        int64_t lastUsed = 0;
+    };
+    // Worked out once while the text is shown (null when no font opens), so the font is asked
+    // for only to draw a line not drawn yet. Both go through fonts::trial: a screen of texts of
+    // many sizes opens one face a font, not one a size.
+    const Layout* layout(const TextItem& it, const TextStyle& style, int px);
     bool setClip(const std::optional<Rect>& clip, const Affine& spaceToOut, const FrameView& view);
     void drawSprite(const SpriteItem& it, const Affine& m);
     void drawText(const TextItem& it, const Affine& m);
@@ -169,6 +179,8 @@ private:
     };
     std::unordered_map<std::string, Fit> fits_;  // shrunk texts by text, font, sizes and box
     std::string fitKey_;                          // kept: the key of the text being drawn
+    std::unordered_map<std::string, Layout> layouts_;  // by text, font, pixel size, size and wrap width
+    std::string layoutKey_;                             // kept, as fitKey_
     size_t textBytes_ = 0;   // of every line held
     size_t textBudget_ = 0;  // 0: a quarter of the output's pixels
     int64_t textIdle_ = kTextIdleFrames;

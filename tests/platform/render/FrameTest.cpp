@@ -391,8 +391,8 @@ TEST_F(Frame, AShrunkTextDrawsAtItsFittedSizeHoldingNoFontPerSizeTried) {
     render::fonts::closeAll();
     Image shrunk = frame();
     for (int i = 0; i < 3; ++i) frame();
-    // The font it draws with; the trial font closed with the frames that did not ask for it.
-    EXPECT_EQ(render::fonts::openCount(), 1u);
+    // Its size found and its line drawn, no font is left open by the frames that did not ask.
+    EXPECT_EQ(render::fonts::openCount(), 0u);
     const float fitted = render::fitTextSize(t.text, t.style, t.box.w, t.box.h, false, t.minSize);
     ASSERT_LT(fitted, 100.0f);
     t.style.size = fitted;
@@ -403,6 +403,29 @@ TEST_F(Frame, AShrunkTextDrawsAtItsFittedSizeHoldingNoFontPerSizeTried) {
     for (int y = 600; y < 690; ++y)
         for (int x = 60; x < 660; ++x) lit += px(shrunk, x, y)[0] > 200;
     EXPECT_GT(lit, 1000);
+}
+
+// Texts of many sizes are drawn with one face of their font, and once their lines are drawn
+// they keep their lines and pictures, not the face: the picture stays the same.
+TEST_F(Frame, TextsShownAgainHoldTheirLinesNotTheirFonts) {
+    const size_t sizes = 7;
+    screenItems([&](render::DrawList& l) {
+        for (size_t i = 0; i < sizes; ++i)
+            l.add(whiteText("Timber Trail", {0, 100.0f + 150.0f * float(i), 720, 140}, 30.0f + 10.0f * float(i)));
+    });
+    render::fonts::closeAll();
+    Image first = frame();
+    EXPECT_EQ(render::fonts::openCount(), 1u);
+    frame();
+    Image later = frame();
+    EXPECT_EQ(render::fonts::openCount(), 0u);
+    EXPECT_EQ(first.rgba, later.rgba);
+    for (size_t i = 0; i < sizes; ++i) {
+        int lit = 0;
+        for (int y = 100 + 150 * int(i); y < 240 + 150 * int(i); ++y)
+            for (int x = 0; x < 720; ++x) lit += px(later, x, y)[0] > 200;
+        EXPECT_GT(lit, 200) << "text " << i;
+    }
 }
 
 // A headless capture draws every sprite from a copy at the scale it asks for, so its picture is

@@ -1,6 +1,8 @@
 // Text measuring works without a window and scales with the size.
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Fonts.h"
@@ -132,6 +134,33 @@ TEST(TextMeasure, TrialFontsMeasureAsTheFontOfEachSize) {
     fonts::endFrame();
     fonts::endFrame();
     EXPECT_EQ(fonts::openCount(), 0u);
+}
+
+// A line drawn with a trial font resized up and down, outlined or not, is the picture the font
+// opened at that size draws.
+TEST(TextMeasure, TrialFontsDrawAsTheFontOfEachSize) {
+    fonts::closeAll();
+    auto draw = [](TTF_Font* f, int outline) {
+        TTF_SetFontOutline(f, outline);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, "Timber Trail 42", SDL_Color{255, 255, 255, 255});
+        TTF_SetFontOutline(f, 0);
+        std::vector<uint8_t> px;
+        if (!s) return px;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+            px.insert(px.end(), row, row + size_t(s->w) * 4);
+        }
+        px.push_back(uint8_t(s->w));
+        SDL_FreeSurface(s);
+        return px;
+    };
+    for (int px : {60, 13, 37, 100, 37})
+        for (int outline : {0, 2}) {
+            const std::vector<uint8_t> trial = draw(fonts::trial("bold", px), outline);
+            ASSERT_FALSE(trial.empty());
+            EXPECT_EQ(trial, draw(fonts::get("bold", px), outline)) << px << " outline " << outline;
+        }
+    fonts::closeAll();
 }
 
 // The fitted size is the first of size, size - 1, ... that measureText finds fits the box, and
