@@ -117,7 +117,7 @@ void measure(benchmark::State& state, Setup setup, bool play = false) {
     sw::rnd::seed(1);
     setup();
     long long allocations = 0, frames = 0, steadyAllocations = 0, steadyFrames = 0, overFrames = 0, skipped = 0;
-    long long drawItems = 0, bodies = 0;
+    long long drawItems = 0, bodies = 0, tied = 0;
     std::chrono::steady_clock::duration steadyTime{};
     if (play && !untilPlay(skipped)) {
         state.SkipWithError("the game scene never got to play");
@@ -137,6 +137,7 @@ void measure(benchmark::State& state, Setup setup, bool play = false) {
         if (overBefore) ++overFrames;
         drawItems += static_cast<long long>(sw::render::lastFrame().items().size());
         bodies += sw::Physics2D::bodyCount();
+        tied += sw::Physics2D::tiedFollowers();
         if (swtest::Play::steady(before, swtest::Play::now())) {
             steadyAllocations += made;
             steadyTime += took;
@@ -165,6 +166,7 @@ void measure(benchmark::State& state, Setup setup, bool play = false) {
         state.counters["allocs/steady frame"] = per(steadyAllocations, steadyFrames);
         state.counters["draw items/frame"] = per(drawItems, frames);
         state.counters["bodies/frame"] = per(bodies, frames);
+        state.counters["tied followers/frame"] = per(tied, frames);
         // The frames of steady play alone, timed one by one (two clock reads each).
         state.counters["us/steady frame"] =
             steadyFrames ? std::chrono::duration<double, std::micro>(steadyTime).count() / double(steadyFrames) : 0.0;

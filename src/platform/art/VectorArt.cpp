@@ -172,13 +172,15 @@ void unpackInPlace(Entry& e) {
     std::vector<char>().swap(e.packed);
 }
 
-bool readJson(const std::filesystem::path& file, json& out, std::string& error) {
+// A shape needs none of the layers: with `shapeOnly` they are read as empty lists, which is all
+// the shape checks of them (their drawing is checked when the sprite is rasterised).
+bool readJson(const std::filesystem::path& file, json& out, std::string& error, bool shapeOnly) {
     std::string content, why;
     if (!text::readFile(file, content, why)) {
         error = "cannot open " + file.string() + " (" + why + ")";
         return false;
     }
-    out = text::parseJson(content, why);
+    out = shapeOnly ? text::parseJsonHollow(content, why, {"layers", "layersAbove"}) : text::parseJson(content, why);
     if (out.is_discarded()) {
         error = why + ": " + file.string();
         return false;
@@ -188,16 +190,16 @@ bool readJson(const std::filesystem::path& file, json& out, std::string& error) 
 
 // "extends": a base drawing whose keys this one overrides; palettes merge, so a variant can
 // recolour a base by naming only the colours it changes.
-json resolveExtends(const json& doc, int depth) {
+json resolveExtends(const json& doc, int depth, bool shapeOnly) {
     const json* base = member(doc, "extends");
     if (!base) return doc;
     if (!base->is_string()) fail("extends", "expected a sprite path");
     if (depth > 8) fail("extends", "chain too long");
     json parent;
     std::string err;
-    if (!readJson(assets::fileFor(base->get<std::string>()), parent, err)) fail("extends", err);
+    if (!readJson(assets::fileFor(base->get<std::string>()), parent, err, shapeOnly)) fail("extends", err);
     if (!parent.is_object()) fail("extends", "base is not an object");
-    json merged = resolveExtends(parent, depth + 1);
+    json merged = resolveExtends(parent, depth + 1, shapeOnly);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() == "extends") continue;
         if (it.key() == "layersAbove" && it->is_array() && merged.contains("layers") && merged["layers"].is_array()) {
@@ -219,7 +221,7 @@ json resolveExtends(const json& doc, int depth) {
 void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly, bool cancellable,
                std::string* fallback) {
     if (!input.is_object()) fail("document", "expected a JSON object");
-    json doc = resolveExtends(input, 0);
+    json doc = resolveExtends(input, 0, shapeOnly);
     Context ctx;
     Vec2 size = point(doc, "", "size");
     if (size.x < 1 || size.y < 1 || size.x > kMaxCanvas || size.y > kMaxCanvas)
@@ -341,7 +343,7 @@ std::unique_ptr<SpriteData> make(Cache& c, const std::string& path, float scale,
     std::string error;
     auto sprite = std::make_unique<SpriteData>();
     std::string fallback;
-    bool drawn = readJson(file, doc, error) && drawSprite(doc, *sprite, error, scale, shapeOnly, cancellable, &fallback);
+    bool drawn = readJson(file, doc, error, shapeOnly) && drawSprite(doc, *sprite, error, scale, shapeOnly, cancellable, &fallback);
     if (drawn && fallback.empty()) return sprite;
     std::lock_guard lock(c.m);
     if (c.reported.insert(path).second)

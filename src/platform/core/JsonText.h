@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ bool readFile(const std::filesystem::path& file, std::string& out, std::string& 
 // Parses JSON text, refusing documents nested deeper than kMaxJsonDepth. On failure returns a
 // discarded value and sets `error` to a short reason.
 nlohmann::json parseJson(std::string_view text, std::string& error, bool allowComments = true);
+
+// parseJson(text, error) with the arrays held by the document's own members named in `hollow`
+// emptied: the same document, errors included, for a reader that needs only the other members,
+// without building those arrays' contents (nor destroying them). Plain text (no comments, \u
+// escapes, bytes past ASCII, exponents or nesting near the limit) is checked here as the parser
+// would check it; anything else goes through parseJson whole.
+nlohmann::json parseJsonHollow(std::string_view text, std::string& error, std::initializer_list<std::string_view> hollow);
 
 // A value as compact JSON for a message: invalid UTF-8 replaced, cut to about `maxChars`.
 std::string excerpt(const nlohmann::json& value, size_t maxChars = 80);

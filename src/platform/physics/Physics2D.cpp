@@ -56,8 +56,10 @@ void Physics2D::step(float dt) {
         applyMass(*s);
         applyPushes(*s, dt);
     }
+    tieFollowers(w);
     B.contacts.clear();
     w.Step(dt, kVelocityIterations, kPositionIterations);
+    B.pairsPending = false;
     for (const auto& s : B.bodies) writeBack(*s);
     B.delivering.clear();
     B.delivering.swap(B.contacts);
@@ -68,21 +70,37 @@ void Physics2D::step(float dt) {
 
 void Physics2D::reset() {
     Backend& B = be();
-    for (const auto& s : B.bodies) s->body = nullptr;
+    for (const auto& s : B.bodies) {
+        s->body = nullptr;
+        s->tie = nullptr;
+    }
     for (const auto& cs : B.colliders) {
         cs->fixture = nullptr;
         cs->ownBody = nullptr;
+        cs->tie = nullptr;
         cs->carrier = nullptr;
         cs->builtOnce = false;
     }
     B.world.reset();
+    B.hub = nullptr;
+    B.tying = true;
+    B.pairsPending = false;
     B.ignored.clear();
     B.contacts.clear();
     B.matrix = Matrix{};
     B.settingsLoaded = false;
 }
 
-int Physics2D::bodyCount() { return be().world ? be().world->GetBodyCount() : 0; }
+int Physics2D::bodyCount() { return be().world ? be().world->GetBodyCount() - (be().hub ? 1 : 0) : 0; }
+
+void Physics2D::setTieFollowers(bool on) { be().tying = on; }
+
+int Physics2D::tiedFollowers() {
+    int n = 0;
+    if (be().hub)
+        for (const b2JointEdge* e = be().hub->GetJointList(); e; e = e->next) ++n;
+    return n;
+}
 
 int Physics2D::fixtureCount() {
     int n = 0;

@@ -82,6 +82,12 @@ public:
     static int bodyCount();
     static int fixtureCount();
 
+    // Kinematic followers (bodies and colliders without one) that touch nothing are solved together
+    // as one group, which is cheaper and moves them the same; on unless turned off (tests compare
+    // the two). How many are so now.
+    static void setTieFollowers(bool on);
+    static int tiedFollowers();
+
 private:
     friend class Rigidbody2D;
     friend class Collider2D;

@@ -42,6 +42,8 @@ struct BodyState {
     float angle = 0;
     // From the world into the body's frame (its position and turn, no scale), for its colliders.
     Affine toBody;
+    // While the body is a kinematic follower touching nothing: its tie to the hub (Physics2DTies.cpp).
+    b2Joint* tie = nullptr;
 };
 
 // What a fixture was built from; a change rebuilds it.
@@ -58,8 +60,10 @@ struct ShapeKey {
 struct ColliderState {
     Collider2D* col = nullptr;
     b2Fixture* fixture = nullptr;
-    // Without a rigid body the collider follows its object on a kinematic body of its own.
+    // Without a rigid body the collider follows its object on a kinematic body of its own, tied to
+    // the hub while it touches nothing.
     b2Body* ownBody = nullptr;
+    b2Joint* tie = nullptr;
     BodyState* carrier = nullptr;
     ShapeKey built;
     bool builtOnce = false;  // `built` holds a shape (which may have been too small to make)
@@ -130,6 +134,13 @@ public:
     void BeginContact(b2Contact* contact) override;
 };
 
+// A tie's joint goes with either of its bodies: its record forgets it.
+class Goodbye final : public b2DestructionListener {
+public:
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture*) override {}
+};
+
 class PhysicsSystem final : public System {
 public:
     const char* name() const override { return "physics"; }
@@ -165,6 +176,14 @@ struct Backend {
     std::vector<Ref<Component>> receivers = withRoom<Ref<Component>>(64);
     Filter filter;
     Listener listener;
+    Goodbye goodbye;
+    // The body without fixtures that followers touching nothing are tied to, so they make one island
+    // (Physics2DTies.cpp); made when two are, dropped when none is.
+    b2Body* hub = nullptr;
+    bool tying = true;
+    // Fixtures were made or bodies placed since the last step: Box2D pairs them first thing in its
+    // next step.
+    bool pairsPending = false;
     PhysicsSystem system;
     bool stepping = false;
 };
@@ -186,6 +205,10 @@ void applyMass(BodyState& s);
 void applyPushes(BodyState& s, float dt);
 void writeBack(BodyState& s);
 void destroyFixture(ColliderState& cs);
+
+// Before Box2D's step, after the bodies are synced (Physics2DTies.cpp): kinematic followers that
+// touch nothing are tied to the hub, the others untied.
+void tieFollowers(b2World& w);
 
 // Delivery of one buffered contact to both sides (Physics2DContacts.cpp).
 void deliver(const ContactRecord& r);

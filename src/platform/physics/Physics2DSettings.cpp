@@ -84,6 +84,7 @@ b2World& ensureWorld() {
         B.world = std::make_unique<b2World>(toB2(B.matrix.gravity));
         B.world->SetContactFilter(&B.filter);
         B.world->SetContactListener(&B.listener);
+        B.world->SetDestructionListener(&B.goodbye);
         // Few bodies: sleeping would only hide moves made by game code.
         B.world->SetAllowSleeping(false);
         B.world->SetContinuousPhysics(true);

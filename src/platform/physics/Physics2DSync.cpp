@@ -38,6 +38,12 @@ Affine toFrame(const Pose& at) { return Affine::trs(fromB2(at.p), at.angle * kRa
 
 float angleDelta(float target, float current) { return std::remainder(target - current, 2 * b2_pi); }
 
+// A placement; Box2D pairs the body's fixtures again first thing in its next step.
+void place(b2Body& body, b2Vec2 p, float angle) {
+    body.SetTransform(p, angle);
+    be().pairsPending = true;
+}
+
 b2BodyType bodyTypeOf(BodyType t) {
     switch (t) {
         case BodyType::Kinematic: return b2_kinematicBody;
@@ -52,7 +58,7 @@ void follow(b2Body& body, const Pose& pose, b2Vec2 ownVelocity, float ownAngular
     b2Vec2 d = pose.p - body.GetPosition();
     float da = angleDelta(pose.angle, body.GetAngle());
     if (d.Length() > Physics2D::kTeleportDistance || std::fabs(da) > Physics2D::kTeleportAngle * kDeg2Rad) {
-        body.SetTransform(pose.p, pose.angle);
+        place(body, pose.p, pose.angle);
         d.SetZero();
         da = 0;
     }
@@ -99,6 +105,8 @@ void buildFixture(ColliderState& cs, const detail::ShapeKey& k) {
         cs.fixture = k.host->CreateFixture(&def);
     }
     if (cs.carrier) cs.carrier->massDirty = true;
+    // Box2D pairs a new fixture first thing in its next step.
+    be().pairsPending = true;
 }
 
 }  // namespace
@@ -158,12 +166,12 @@ void syncBody(b2World& w, BodyState& s, float dt) {
             break;
         case BodyType::Static:
             if (b.GetPosition().x != pose.p.x || b.GetPosition().y != pose.p.y || b.GetAngle() != pose.angle)
-                b.SetTransform(pose.p, pose.angle);
+                place(b, pose.p, pose.angle);
             break;
         case BodyType::Dynamic:
             // Moved by game code (or by a moving parent): jump there.
             if ((pose.p - b.GetPosition()).Length() > kMoveTolerance || std::fabs(angleDelta(pose.angle, b.GetAngle())) > kMoveTolerance)
-                b.SetTransform(pose.p, pose.angle);
+                place(b, pose.p, pose.angle);
             if (!(rb.velocity == s.seenVelocity)) b.SetLinearVelocity(v);
             // Frozen: nothing turns it, not even its own field.
             if (rb.freezeRotation) b.SetAngularVelocity(0);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace sw {
@@ -259,6 +260,38 @@ TEST_F(SpriteFiles, AShapeIsTheRasterWithoutItsPixels) {
     EXPECT_EQ(spriteShape("Sprites/none"), nullptr);
     EXPECT_EQ(capture.count("Sprites/nosize"), 1);
     EXPECT_EQ(capture.count("Sprites/none"), 1);
+}
+
+// A shape is read without its layers; a variant's and a broken file's come out as the drawing's.
+TEST_F(SpriteFiles, AShapeReadWithoutItsLayersAgreesWithTheDrawing) {
+    write("Sprites/base.json", R"({"size": [30, 12], "pivot": [0.2, 0.9], "palette": {"wood": "#ff0000"},
+        "layers": [{"type": "rect", "box": [0, 0, 30, 12], "fill": "$wood"}]})");
+    write("Sprites/variant.json", R"({"extends": "Sprites/base", "pixelsPerUnit": 50, "border": [1, 2, 3, 4],
+        "layersAbove": [{"type": "circle", "center": [5, 5], "radius": 3, "fill": "#00ff00"}]})");
+    const std::string cut = R"({"size": [8, 8], "layers": [{"type": "rect", "box": [0, 0)";
+    write("Sprites/cut.json", cut);
+    log::Capture capture;
+    for (const char* path : {"Sprites/base", "Sprites/variant"}) {
+        const SpriteData* shape = spriteShape(path);
+        const SpriteData* full = loadSprite(path);
+        ASSERT_TRUE(shape && full) << path;
+        EXPECT_TRUE(shape->image.rgba.empty());
+        EXPECT_EQ(shape->image.width, full->image.width) << path;
+        EXPECT_EQ(shape->image.height, full->image.height) << path;
+        EXPECT_EQ(shape->pixelsPerUnit, full->pixelsPerUnit) << path;
+        EXPECT_EQ(shape->pivotX, full->pivotX) << path;
+        EXPECT_EQ(shape->pivotY, full->pivotY) << path;
+        EXPECT_EQ(shape->border.has_value(), full->border.has_value()) << path;
+        if (shape->border && full->border) {
+            EXPECT_EQ(shape->border->left, full->border->left);
+            EXPECT_EQ(shape->border->bottom, full->border->bottom);
+        }
+    }
+    EXPECT_EQ(spriteShape("Sprites/cut"), nullptr);
+    std::string why;
+    ASSERT_TRUE(text::parseJson(cut, why).is_discarded());
+    const std::string file = assets::fileFor("Sprites/cut").string();
+    EXPECT_TRUE(capture.contains(log::Level::Error, "sprite \"Sprites/cut\" (" + file + "): " + why + ": " + file));
 }
 
 // Waits for the workers; a bound keeps a fault from hanging the suite.

@@ -57,6 +57,65 @@ TEST(JsonText, NestingIsBoundedWithoutRecursion) {
     EXPECT_TRUE(text::parseJson("// a note\n{}", err, false).is_discarded());
 }
 
+// Whatever the text, a hollow read is the whole parse with the named arrays emptied, error too.
+TEST(JsonText, AHollowReadIsTheWholeParseWithoutTheNamedArrays) {
+    const std::string layers = R"("layers": [{"type": "rect", "box": [0, -1.5, 10, 6], "fill": "#ff0000", "on": true}, null, []])";
+    const std::string deep = "{\"layers\": " + nested(70) + ", \"size\": [1, 2]}";
+    const std::string tooDeep = "{\"layers\": " + nested(text::kMaxJsonDepth) + "}";
+    const std::string cases[] = {
+        "{\"size\": [8, 8], \"pivot\": [0.5, 1], " + layers + ", \"palette\": {\"wood\": \"#a0\\\"b\"}}",
+        " \t\r\n{ \"layersAbove\" : [ 1 , {\"a\" : [ ] } ] , \"extends\" : \"Sprites/base\" } \n",
+        "{}",
+        "{\"layers\": {\"not\": \"a list\"}, \"size\": 3}",
+        // A repeated key keeps its last value.
+        "{\"layers\": [1], \"layers\": 2, \"size\": [1, 1], \"size\": [2, 2]}",
+        "{\"layers\": 2, \"layers\": [1]}",
+        "{\"lay\\u0065rs\": [1, 2]}",
+        deep,
+        tooDeep,
+        // What only the parser judges: comments, escapes, exponents, other bytes.
+        "// a note\n{" + layers + "}",
+        "{\"layers\": [1 /* two */, 2]}",
+        "{\"layers\": [\"\\ud83d\\ude00\", \"caf\xC3\xA9\"]}",
+        "{\"layers\": [1e3, 2E-2], \"size\": 1e2}",
+        "{\"layers\": [1e999]}",
+        "{\"layers\": [\"\xFF\"]}",
+        "{\"layers\": [\"\\ud800\"]}",
+        "\xEF\xBB\xBF{\"layers\": []}",
+        "{\"layers\": [" + std::string(400, '9') + "]}",
+        // Broken text: the same message as the whole parse.
+        "{\"layers\": [1, 2,]}",
+        "{\"layers\": [01]}",
+        "{\"layers\": [-]}",
+        "{\"layers\": [1.]}",
+        "{\"layers\": [.5]}",
+        "{\"layers\": [tru]}",
+        "{\"layers\": [\"a\tb\"]}",
+        "{\"layers\": [\"\\x\"]}",
+        "{\"layers\": [1, 2]",
+        "{\"layers\": [1, 2]} x",
+        "{\"layers\" [1]}",
+        "{layers: [1]}",
+        "{\"a\": 1,}",
+        "[1, 2]",
+        "",
+        std::string("{\"layers\": [\"a\0\"]}", 18),
+    };
+    for (const std::string& text : cases) {
+        std::string wholeError, hollowError;
+        nlohmann::json whole = text::parseJson(text, wholeError);
+        if (whole.is_object())
+            for (const char* key : {"layers", "layersAbove"})
+                if (whole.contains(key) && whole[key].is_array()) whole[key] = nlohmann::json::array();
+        const nlohmann::json hollow = text::parseJsonHollow(text, hollowError, {"layers", "layersAbove"});
+        EXPECT_EQ(hollow.is_discarded(), whole.is_discarded()) << text.substr(0, 60);
+        if (!whole.is_discarded()) {
+            EXPECT_EQ(hollow, whole) << text.substr(0, 60);
+        }
+        EXPECT_EQ(hollowError, wholeError) << text.substr(0, 60);
+    }
+}
+
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("sw_jsontext_" + std::to_string(::getpid()));
     TempDir() { fs::create_directories(path); }
