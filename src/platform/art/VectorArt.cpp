@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -161,9 +162,7 @@ std::vector<char> packDense(const std::vector<uint8_t>& rgba, size_t room) {
 // The packed pixels back into the image (whose size the entry kept).
 bool unpack(const std::vector<char>& packed, Image& image) {
     image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
-    const int n = LZ4_decompress_safe(packed.data(), reinterpret_cast<char*>(image.rgba.data()), int(packed.size()),
-                                      int(image.rgba.size()));
-    return n == int(image.rgba.size());
+    return unpackPixels(packed, image.rgba.data(), image.rgba.size());
 }
 
 // Unpacks an entry's pixels in place for a caller that reads them where they are.
@@ -546,10 +545,26 @@ bool spritesPending() {
     return !c.jobs.empty() || c.busy > 0;
 }
 
+bool unpackPixels(const std::vector<char>& packed, uint8_t* out, size_t bytes) {
+    if (packed.empty() || bytes > size_t(std::numeric_limits<int>::max())) return false;
+    const int n = LZ4_decompress_safe(packed.data(), reinterpret_cast<char*>(out), int(packed.size()), int(bytes));
+    return n >= 0 && size_t(n) == bytes;
+}
+
 std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale) {
+    std::vector<char> packed;
+    std::unique_ptr<SpriteData> data = takeSpritePacked(path, scale, packed);
+    if (data && !packed.empty() && !unpack(packed, data->image)) {
+        log::error("sprite \"" + path + "\": its drawing made ahead did not unpack");
+        return nullptr;
+    }
+    return data;
+}
+
+std::unique_ptr<SpriteData> takeSpritePacked(const std::string& path, float scale, std::vector<char>& packed) {
     Cache& c = cache();
     std::unique_ptr<SpriteData> data;
-    std::vector<char> packed;
+    packed.clear();
     {
         std::lock_guard lock(c.m);
         auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
@@ -559,10 +574,6 @@ std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale) {
         packed = std::move(it->second->packed);
         c.taken.insert(it->first);
         c.entries.erase(it);
-    }
-    if (!packed.empty() && !unpack(packed, data->image)) {
-        log::error("sprite \"" + path + "\": its drawing made ahead did not unpack");
-        return nullptr;
     }
     return data;
 }

@@ -86,6 +86,14 @@ bool spritesPending();
 // Hands a rasterised sprite over to the caller and forgets it (pointers to it become invalid), so
 // pixels uploaded elsewhere are not kept twice; null when it is not ready or does not load.
 std::unique_ptr<SpriteData> takeSprite(const std::string& path, float scale);
+// As takeSprite, but a drawing waiting packed is handed over packed: its pixels are in `packed`
+// (data->image.rgba empty), for a taker that unpacks them straight where they go with
+// unpackPixels, so the pixels are never held both packed and in an image of their own.
+// `packed` is left empty when the pixels come unpacked in the image.
+std::unique_ptr<SpriteData> takeSpritePacked(const std::string& path, float scale, std::vector<char>& packed);
+// Unpacks the pixels of a drawing taken packed into `out`, exactly width x height x 4 bytes of
+// it; false when they do not unpack to that.
+bool unpackPixels(const std::vector<char>& packed, uint8_t* out, size_t bytes);
 // Empties the queue, cancels the drawings in hand and waits for the workers to end (before exit:
 // they must not outlive what they draw with). Later requests start them again.
 void stopSpriteWorkers();

@@ -33,18 +33,18 @@ bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-6f && std::abs(m.c
 // Transparent texels take the colour of an opaque neighbour, so linear filtering at a sprite's
 // edge blends towards its own colour instead of black. Only transparent texels change and only
 // opaque ones are read, so it works in place, with no copy of the picture.
-void bleedEdges(Image& img) {
-    const uint8_t* src = img.rgba.data();
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            uint8_t* p = img.at(x, y);
+void bleedEdges(uint8_t* rgba, int width, int height) {
+    auto at = [&](int x, int y) { return rgba + (size_t(y) * size_t(width) + size_t(x)) * 4; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = at(x, y);
             if (p[3] != 0) continue;
             int r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
-                    const uint8_t* q = src + (size_t(ny) * size_t(img.width) + size_t(nx)) * 4;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const uint8_t* q = at(nx, ny);
                     if (q[3] == 0) continue;
                     r += q[0];
                     g += q[1];
@@ -161,14 +161,15 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
         sprites_[key] = SpriteTexture{};
         return nullptr;
     }
-    std::unique_ptr<SpriteData> data = takeSprite(path, float(scale));
+    std::vector<char> packed;
+    std::unique_ptr<SpriteData> data = takeSpritePacked(path, float(scale), packed);
     if (!data && !exact_) {
         // Another copy (on the screen, or drawn ahead at another scale) stands in while this one
         // is drawn behind the frames.
         SpriteTexture* other = standIn(path);
         for (int s = 1; s <= kMaxSpriteScale && !other; ++s)
-            if (std::unique_ptr<SpriteData> ahead = s != scale ? takeSprite(path, float(s)) : nullptr)
-                other = upload(path, s, *own, std::move(ahead));
+            if (std::unique_ptr<SpriteData> ahead = s != scale ? takeSpritePacked(path, float(s), packed) : nullptr)
+                other = upload(path, s, *own, std::move(ahead), packed);
         if (other) {
             other->lastUsed = frame_;
             SpriteTexture& slot = sprites_[key];
@@ -181,31 +182,56 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
         // Nothing may stand in: the frame draws the copy itself (or awaits the worker drawing it)
         // rather than leave the sprite out.
         loadSprite(path, float(scale));
-        data = takeSprite(path, float(scale));
+        data = takeSpritePacked(path, float(scale), packed);
         ++spritesDrawnInFrame_;
     }
-    return upload(path, scale, *own, std::move(data));
+    return upload(path, scale, *own, std::move(data), packed);
+}
+
+SDL_Texture* Renderer::texture(const std::string& path, Image& img, const std::vector<char>& packed) {
+    const size_t bytes = size_t(img.width) * size_t(img.height) * 4;
+    if (software_ && !packed.empty()) {
+        // The software renderer's texture pixels are plain memory: a drawing taken packed is
+        // unpacked straight into them, never into a picture of its own as well.
+        SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+        void* px = nullptr;
+        int pitch = 0;
+        if (tex && SDL_LockTexture(tex, nullptr, &px, &pitch) == 0) {
+            const bool whole = pitch == img.width * 4 && unpackPixels(packed, static_cast<uint8_t*>(px), bytes);
+            if (whole) bleedEdges(static_cast<uint8_t*>(px), img.width, img.height);
+            SDL_UnlockTexture(tex);
+            if (whole) return tex;
+        }
+        if (tex) SDL_DestroyTexture(tex);
+    }
+    if (!packed.empty()) {
+        img.rgba.resize(bytes);
+        if (!unpackPixels(packed, img.rgba.data(), bytes)) {
+            log::error("sprite \"" + path + "\": its drawing made ahead did not unpack");
+            return nullptr;
+        }
+    }
+    bleedEdges(img.rgba.data(), img.width, img.height);
+    SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (tex) SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.width * 4);
+    else log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
+    return tex;
 }
 
 Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, const SpriteData& own,
-                                          std::unique_ptr<SpriteData> data) {
+                                          std::unique_ptr<SpriteData> data, const std::vector<char>& packed) {
     SpriteTexture st;
     st.scale = scale;
     st.lastUsed = frame_;
     if (data && !data->image.empty()) {
-        Image& img = data->image;
-        bleedEdges(img);
-        st.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        st.tex = texture(path, data->image, packed);
         if (st.tex) {
-            SDL_UpdateTexture(st.tex, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
             st.w = own.image.width;
             st.h = own.image.height;
             st.border = own.border;
-            st.bytes = img.rgba.size();
+            st.bytes = size_t(data->image.width) * size_t(data->image.height) * 4;
             ++spriteUploads_;
-        } else {
-            log::error("sprite \"" + path + "\": texture upload failed: " + SDL_GetError());
         }
     }
     auto& slot = sprites_[path + '@' + std::to_string(scale)] = st;

@@ -137,8 +137,11 @@ private:
     const SpriteTexture* sprite(const std::string& path, int scale);
     // The finest copy of a sprite already uploaded at some scale, or null.
     SpriteTexture* standIn(const std::string& path);
+    // Uploads a drawing taken from the sprite cache (its pixels in `packed` when taken packed).
     SpriteTexture* upload(const std::string& path, int scale, const SpriteData& own,
-                          std::unique_ptr<SpriteData> data);
+                          std::unique_ptr<SpriteData> data, const std::vector<char>& packed);
+    // The texture of a picture, its edges bled; null (logged) when it does not upload.
+    SDL_Texture* texture(const std::string& path, Image& img, const std::vector<char>& packed);
     // Bytes of the output's pixels.
     size_t outputBytes() const;
     // Destroys a copy; the last one of its sprite is drawn again ahead.

@@ -371,6 +371,33 @@ TEST_F(SpriteFiles, DrawingsThatPackWellOrBadlyComeBackWhole) {
     }
 }
 
+// A drawing taken packed hands over its packed pixels, which unpack to the picture and to
+// nothing else; one drawn in the frame comes in its image.
+TEST_F(SpriteFiles, ADrawingTakenPackedUnpacksWhereItGoes) {
+    const char* doc = R"({"size": [64, 48], "layers": [{"type": "circle", "center": [32, 24], "radius": 20, "fill": "#336699"}]})";
+    write("Sprites/ahead.json", doc);
+    write("Sprites/inframe.json", doc);
+    SpriteData direct;
+    std::string error;
+    ASSERT_TRUE(rasterizeSprite(nlohmann::json::parse(doc), direct, error, 2.0f)) << error;
+    prepareSprites({"Sprites/ahead"}, 2.0f);
+    ASSERT_TRUE(workersDone());
+    std::vector<char> packed;
+    std::unique_ptr<SpriteData> ahead = takeSpritePacked("Sprites/ahead", 2.0f, packed);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(ahead->image.rgba.empty());
+    ASSERT_FALSE(packed.empty());
+    std::vector<uint8_t> out(direct.image.rgba.size());
+    ASSERT_TRUE(unpackPixels(packed, out.data(), out.size()));
+    EXPECT_TRUE(out == direct.image.rgba);
+    EXPECT_FALSE(unpackPixels(packed, out.data(), out.size() - 4)) << "too little room";
+    ASSERT_NE(loadSprite("Sprites/inframe", 2.0f), nullptr);
+    std::unique_ptr<SpriteData> inFrame = takeSpritePacked("Sprites/inframe", 2.0f, packed);
+    ASSERT_NE(inFrame, nullptr);
+    EXPECT_TRUE(packed.empty());
+    EXPECT_TRUE(inFrame->image.rgba == direct.image.rgba);
+}
+
 // Once the queue is done, a drawing left waiting is packed harder than the quick packing of its
 // first moments, and still comes back pixel for pixel.
 TEST_F(SpriteFiles, DrawingsLeftWaitingArePackedHarder) {

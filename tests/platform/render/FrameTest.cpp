@@ -428,6 +428,27 @@ TEST_F(Frame, TextsShownAgainHoldTheirLinesNotTheirFonts) {
     }
 }
 
+// A copy drawn ahead goes into its texture straight from its packed pixels: a soft-edged sprite
+// magnified shows the same picture as from a copy drawn in the frame.
+TEST_F(Frame, ACopyTakenPackedDrawsAsOneDrawnInTheFrame) {
+    put("Sprites/T/soft", R"({"size": [40, 40], "pixelsPerUnit": 40, "layers": [
+        {"type": "circle", "center": [20, 20], "radius": 15, "fill": "#ff8020"}]})");
+    sprite("Soft", "Sprites/T/soft", {0, 0, 0})->gameObject()->setLocalScale({2.5f, 2.5f, 1});
+    Image pictures[2];
+    for (bool ahead : {false, true}) {
+        if (render::Renderer* r = render::activeRenderer()) r->clearTextures();
+        clearSpriteCache();
+        for (int s = 1; ahead && s <= render::kMaxSpriteScale; ++s) prepareSprites({"Sprites/T/soft"}, float(s));
+        ASSERT_TRUE(workersDone());
+        const size_t before = spritesHeldAhead();
+        pictures[ahead] = frame();
+        if (ahead) {
+            EXPECT_LT(spritesHeldAhead(), before) << "the frame took a copy drawn ahead";
+        }
+    }
+    EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+}
+
 // A headless capture draws every sprite from a copy at the scale it asks for, so its picture is
 // the same whichever copies the workers had ready (a seeded run's screenshot repeats exactly).
 TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
