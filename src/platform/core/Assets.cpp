@@ -126,7 +126,13 @@ std::atomic<uint64_t> g_generation{1};
 
 uint64_t generation() { return g_generation; }
 
-void forget(const std::string& assetPath) { s().cache.erase(assetPath); }
+std::unique_ptr<nlohmann::json> take(const std::string& assetPath, std::string* error) {
+    if (!json(assetPath, error)) return nullptr;
+    auto it = s().cache.find(assetPath);
+    std::unique_ptr<nlohmann::json> doc = std::move(it->second);
+    s().cache.erase(it);
+    return doc;
+}
 
 void clearCache() {
     ++g_generation;

@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ const nlohmann::json* json(const std::string& assetPath, std::string* error = nu
 // Every asset path under the root (or under a folder of it), sorted.
 std::vector<std::string> list(const std::string& folder = "");
 void clearCache();
-// Drops one parsed document (its holder has taken a copy); the next json() reads the file again.
-void forget(const std::string& assetPath);
+// json() handed over: the parsed document leaves the cache for a holder that keeps its own, and
+// the next json() reads the file again. Null (with the same error) where json() gives null.
+std::unique_ptr<nlohmann::json> take(const std::string& assetPath, std::string* error = nullptr);
 // Counts clearCache calls, so holders of parsed copies can tell theirs is stale.
 uint64_t generation();
 

@@ -193,8 +193,8 @@ SceneObject* buildTree(const Json& node, SceneObject* parent, bool prototype, co
     return root;
 }
 
-Template::Template(std::string path, const Json& doc, uint64_t gen)
-    : path_(std::move(path)), doc_(std::make_unique<Json>(doc)), gen_(gen) {}
+Template::Template(std::string path, std::unique_ptr<Json> doc, uint64_t gen)
+    : path_(std::move(path)), doc_(std::move(doc)), gen_(gen) {}
 
 Template::~Template() = default;
 
@@ -203,7 +203,7 @@ Template* Template::load(const std::string& path, std::string* error) {
     auto it = c.find(path);
     if (it != c.end() && it->second->gen_ == assets::generation()) return it->second.get();
     std::string err;
-    const Json* doc = assets::json(path, &err);
+    std::unique_ptr<Json> doc = assets::take(path, &err);
     if (!doc) {
         if (error) *error = err;
         else log::error(err);
@@ -213,17 +213,14 @@ Template* Template::load(const std::string& path, std::string* error) {
         // The asset cache was cleared: the same object takes the current text, so pointers held
         // elsewhere stay valid.
         Template* t = it->second.get();
-        *t->doc_ = *doc;
+        *t->doc_ = std::move(*doc);
         t->gen_ = assets::generation();
-        assets::forget(path);
         if (SceneObject* p = t->prototype_.get()) World::get().destroyImmediate(p);
         t->prototype_ = ObjRef();
         return t;
     }
-    auto* t = new Template(path, *doc, assets::generation());
+    auto* t = new Template(path, std::move(doc), assets::generation());
     c.emplace(path, std::unique_ptr<Template>(t));
-    // The template keeps its own copy; a second one in the asset cache would only cost memory.
-    assets::forget(path);
     return t;
 }
 
@@ -271,7 +268,7 @@ SceneObject* Template::instantiateAside() {
 
 bool Template::validate(const std::string& path, std::vector<std::string>& errors) {
     std::string err;
-    const Json* doc = assets::json(path, &err);
+    std::unique_ptr<Json> doc = assets::take(path, &err);
     if (!doc) {
         errors.push_back(err);
         return false;

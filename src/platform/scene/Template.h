@@ -40,9 +40,10 @@ public:
     static bool validate(const std::string& path, std::vector<std::string>& errors);
 
 private:
-    Template(std::string path, const Json& doc, uint64_t gen);
+    Template(std::string path, std::unique_ptr<Json> doc, uint64_t gen);
     std::string path_;
-    // Its own copy: the asset cache may be cleared while clones and prototypes still exist.
+    // Its own, taken from the asset cache: the cache may be cleared while clones and prototypes
+    // still exist.
     std::unique_ptr<Json> doc_;
     uint64_t gen_;
     ObjRef prototype_;
