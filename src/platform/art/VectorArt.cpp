@@ -71,6 +71,7 @@ struct Cache {
     std::condition_variable work;
     size_t queuedBytes = 0;  // pixels drawn ahead and not yet taken
     int busy = 0;
+    int largeInHand = 0;  // drawings past kLargeDrawing being drawn on the workers
     bool stopping = false;
     std::vector<std::thread> workers;
 
@@ -113,6 +114,11 @@ void forgetOtherRoot(Cache& c) {
 }
 
 std::string keyFor(const std::string& path, float scale) { return path + "@" + std::to_string(scale); }
+
+// Drawings of more pixel bytes than this (a picture of 512 x 512) take turns on the workers:
+// each holds its canvas, the passes of its groups and effects and its packing at once, and two
+// at a time would add their peaks.
+constexpr size_t kLargeDrawing = size_t(1) << 20;
 
 // The room a drawing is first packed into: this fraction of its pixels' bytes.
 constexpr size_t kPackRoomDivisor = 4;
@@ -441,8 +447,25 @@ void workerLoop(Cache& c) {
         if (c.entries.count(key) || (!job.urgent && c.queuedBytes >= kPrepareBudget)) continue;
         ++c.busy;
         lock.unlock();
+        const SpriteData* shape = spriteShape(job.path);
+        const bool large = shape && double(shape->image.width) * double(shape->image.height) * job.scale * job.scale * 4 >
+                                        double(kLargeDrawing);
+        lock.lock();
+        if (large) {
+            c.work.wait(lock, [&] { return c.stopping || c.largeInHand == 0; });
+            if (c.stopping) {
+                --c.busy;
+                return;
+            }
+            ++c.largeInHand;
+        }
+        lock.unlock();
         const SpriteData* s = cached(key, job.path, job.scale, false, true);
         lock.lock();
+        if (large) {
+            --c.largeInHand;
+            c.work.notify_all();
+        }
         --c.busy;
         if (s) {
             auto it = c.entries.find(key);
@@ -537,6 +560,12 @@ size_t spritesHeldAhead() {
     Cache& c = cache();
     std::lock_guard lock(c.m);
     return c.queuedBytes;
+}
+
+int largeDrawingsInHand() {
+    Cache& c = cache();
+    std::lock_guard lock(c.m);
+    return c.largeInHand;
 }
 
 bool spritesPending() {

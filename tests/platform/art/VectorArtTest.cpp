@@ -398,6 +398,24 @@ TEST_F(SpriteFiles, ADrawingTakenPackedUnpacksWhereItGoes) {
     EXPECT_TRUE(inFrame->image.rgba == direct.image.rgba);
 }
 
+// Large drawings take turns on the workers while small ones go on beside them, and every one
+// is drawn.
+TEST_F(SpriteFiles, LargeDrawingsTakeTurnsOnTheWorkers) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        const std::string big = "Sprites/big" + std::to_string(i), small = "Sprites/small" + std::to_string(i);
+        write(big + ".json", R"({"size": [300, 300], "seed": )" + std::to_string(i) + R"(, "layers": [{"type": "rect",
+            "box": [0, 0, 300, 300], "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"], "scale": 2}}]})");
+        write(small + ".json", R"({"size": [40, 40], "layers": [{"type": "circle", "center": [20, 20], "radius": 15}]})");
+        paths.insert(paths.end(), {big, small});
+    }
+    prepareSprites(paths, 2.0f);
+    int most = 0;
+    while (spritesPending()) most = std::max(most, largeDrawingsInHand());
+    EXPECT_EQ(most, 1);
+    for (const std::string& p : paths) EXPECT_TRUE(spriteReady(p, 2.0f)) << p;
+}
+
 // Once the queue is done, a drawing left waiting is packed harder than the quick packing of its
 // first moments, and still comes back pixel for pixel.
 TEST_F(SpriteFiles, DrawingsLeftWaitingArePackedHarder) {
