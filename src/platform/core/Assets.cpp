@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetRead.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
@@ -83,20 +84,16 @@ const nlohmann::json* json(const std::string& assetPath, std::string* error) {
         err = "bad asset path \"" + assetPath + "\"";
     } else {
         auto file = fileFor(assetPath);
-        std::string text, why;
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
+        std::optional<AssetRead> ahead = takeAhead(assetPath);
+        AssetRead read = ahead ? std::move(*ahead) : readAsset(file);
+        if (!ahead && read.kind == AssetRead::Kind::Parsed) followAhead(read.doc);
+        if (read.kind == AssetRead::Kind::Missing) {
             err = file.string() + ": missing asset \"" + assetPath + "\"";
-        } else if (!text::readFile(file, text, why)) {
-            err = file.string() + ": " + why;
+        } else if (read.kind != AssetRead::Kind::Parsed) {
+            err = file.string() + ": " + read.why;
         } else {
-            auto doc = text::parseJson(text, why);
-            if (doc.is_discarded()) {
-                err = file.string() + ": " + why;
-            } else {
-                auto* p = st.cache.emplace(assetPath, std::make_unique<nlohmann::json>(std::move(doc))).first->second.get();
-                return p;
-            }
+            auto* p = st.cache.emplace(assetPath, std::make_unique<nlohmann::json>(std::move(read.doc))).first->second.get();
+            return p;
         }
         st.failures[assetPath] = err;
     }

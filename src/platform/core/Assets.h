@@ -22,6 +22,13 @@ bool exists(const std::string& assetPath);
 // Parsed document, cached for the process; nullptr (and an error line naming the file) when missing
 // or malformed. `error` receives the message without logging when given.
 const nlohmann::json* json(const std::string& assetPath, std::string* error = nullptr);
+// While a scene loads: these assets, and every asset they name in turn (as assets::reachable
+// follows names, sprites and sounds left out), are read and parsed on worker threads, and json()
+// takes a document read ahead (waiting while one is being read) instead of reading the file. The
+// documents and errors are those json() reads itself; names in the documents it does read itself
+// are followed too. endReadAhead drops what was not asked for, so nothing read ahead is held.
+void beginReadAhead(const std::vector<std::string>& roots);
+void endReadAhead();
 // Every asset path under the root (or under a folder of it), sorted.
 std::vector<std::string> list(const std::string& folder = "");
 void clearCache();

@@ -54,25 +54,39 @@ bool readFile(const std::filesystem::path& file, std::string& out, std::string& 
     return true;
 }
 
-nlohmann::json parseJson(std::string_view text, std::string& error, bool allowComments) {
+namespace {
+
+// The parser's own document builder, refusing deeper documents before anything recursive sees
+// them (the parser keeps its nesting on the heap). Unlike a parse callback it copies no key and
+// makes no call through std::function for each value.
+struct BoundedDocument : nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Builder = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+    using Builder::Builder;
+    int depth = 0;
     bool tooDeep = false;
-    // The parser itself keeps its nesting on the heap; the callback refuses deeper documents
-    // before anything recursive sees them.
-    nlohmann::json::parser_callback_t limit = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
-                                                         nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return !tooDeep;
-    };
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), limit, false, allowComments);
-    if (tooDeep) {
+
+    bool enter() {
+        if (depth >= kMaxJsonDepth) return tooDeep = true, false;
+        return ++depth, true;
+    }
+    bool start_object(std::size_t n) { return enter() && Builder::start_object(n); }
+    bool start_array(std::size_t n) { return enter() && Builder::start_array(n); }
+    bool end_object() { return --depth, Builder::end_object(); }
+    bool end_array() { return --depth, Builder::end_array(); }
+};
+
+}  // namespace
+
+nlohmann::json parseJson(std::string_view text, std::string& error, bool allowComments) {
+    nlohmann::json doc;
+    BoundedDocument builder(doc, false);
+    const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                                  true, allowComments);
+    if (builder.tooDeep) {
         error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
         return nlohmann::json(nlohmann::json::value_t::discarded);
     }
+    if (!parsed) doc = nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded()) {
         // Run again with exceptions to learn where and why; documents that fail are rare.
         try {

@@ -80,7 +80,10 @@ bool doLoad(const std::string& name) {
     s().active = name;
     s().activeIndex = indexOf(name);
     std::vector<std::string> errors;
+    // The scene's templates and what they name are read on workers while the tree is built.
+    assets::beginReadAhead({e->asset});
     bool ok = build(*e, &errors);
+    assets::endReadAhead();
     for (auto& m : errors) log::error(m);
     auto listeners = s().listeners;
     for (auto& [id, fn] : listeners) fn(name);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,53 @@ TEST(AssetFiles, ATakenDocumentLeavesTheCache) {
     EXPECT_EQ(take("T/none", &viaTake), nullptr);
     EXPECT_FALSE(viaTake.empty());
     EXPECT_EQ(viaTake, viaJson);
+
+    setRoot(SPINWOOD_ASSET_DIR);
+    std::filesystem::remove_all(dir);
+}
+
+// Documents read ahead while a scene loads are the ones the loader reads itself, errors included.
+TEST(AssetFiles, ADocumentReadAheadIsTheOneReadInPlace) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sw_assets_ahead_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "T");
+    setRoot(dir);
+    std::ofstream(dir / "T/root.json") << R"({"children": [{"template": "T/a"}, {"template": "T/bad"}], "missing": "T/none"})";
+    std::ofstream(dir / "T/a.json") << R"({"next": "T/b", "sprite": "Sprites/x", "n": 1})";
+    std::ofstream(dir / "T/b.json") << R"({"deep": [[["T/a"]]], "n": 2})";
+    std::ofstream(dir / "T/bad.json") << R"({"n": )";
+    std::ofstream(dir / "T/late.json") << R"({"n": 3})";
+    const std::vector<std::string> paths = {"T/root", "T/a", "T/b", "T/bad", "T/none", "T/late"};
+    struct Answer {
+        std::optional<nlohmann::json> doc;
+        std::string error;
+    };
+    auto askAll = [&](bool backwards) {
+        std::vector<Answer> out(paths.size());
+        for (size_t k = 0; k < paths.size(); ++k) {
+            const size_t i = backwards ? paths.size() - 1 - k : k;
+            if (const nlohmann::json* d = json(paths[i], &out[i].error)) out[i].doc = *d;
+        }
+        return out;
+    };
+    const std::vector<Answer> inPlace = askAll(false);
+    // Asked in either order, a document may be read ahead, being read or not reached yet.
+    for (bool backwards : {false, true}) {
+        clearCache();
+        beginReadAhead({"T/root"});
+        const std::vector<Answer> ahead = askAll(backwards);
+        endReadAhead();
+        for (size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(ahead[i].doc, inPlace[i].doc) << paths[i];
+            EXPECT_EQ(ahead[i].error, inPlace[i].error) << paths[i];
+        }
+    }
+    // Once the load is over, a document changed on disk is read afresh.
+    clearCache();
+    beginReadAhead({"T/root"});
+    endReadAhead();
+    std::ofstream(dir / "T/a.json") << R"({"n": 5})";
+    ASSERT_NE(json("T/a"), nullptr);
+    EXPECT_EQ((*json("T/a"))["n"], 5);
 
     setRoot(SPINWOOD_ASSET_DIR);
     std::filesystem::remove_all(dir);

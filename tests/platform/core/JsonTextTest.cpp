@@ -57,6 +57,23 @@ TEST(JsonText, NestingIsBoundedWithoutRecursion) {
     EXPECT_TRUE(text::parseJson("// a note\n{}", err, false).is_discarded());
 }
 
+// Within the nesting bound a document reads as the library's own parser reads it.
+TEST(JsonText, ADocumentIsTheLibrarysOwnReading) {
+    const std::string texts[] = {
+        R"({"b": [1, -2, 3.5, 1e3, true, null], "a": {"x": "caf\u00e9 \ud83d\ude00", "y": {}}, "a": 7, "c": []})",
+        "// a note\n[1, /* two */ 2, \"\xC3\xA9\", 18446744073709551615, -9223372036854775808, 0.1]",
+        "\"text\"",
+        nested(text::kMaxJsonDepth, "[", "]"),
+    };
+    for (const std::string& t : texts) {
+        std::string err;
+        const nlohmann::json doc = text::parseJson(t, err);
+        ASSERT_FALSE(doc.is_discarded()) << t.substr(0, 40) << ": " << err;
+        EXPECT_EQ(doc, nlohmann::json::parse(t, nullptr, true, true)) << t.substr(0, 40);
+        EXPECT_EQ(doc.dump(), nlohmann::json::parse(t, nullptr, true, true).dump()) << t.substr(0, 40);
+    }
+}
+
 // Whatever the text, a hollow read is the whole parse with the named arrays emptied, error too.
 TEST(JsonText, AHollowReadIsTheWholeParseWithoutTheNamedArrays) {
     const std::string layers = R"("layers": [{"type": "rect", "box": [0, -1.5, 10, 6], "fill": "#ff0000", "on": true}, null, []])";
