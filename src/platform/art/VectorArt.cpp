@@ -71,7 +71,7 @@ struct Cache {
     std::condition_variable work;
     size_t queuedBytes = 0;  // pixels drawn ahead and not yet taken
     int busy = 0;
-    int largeInHand = 0;  // drawings past kLargeDrawing being drawn on the workers
+    int largeInHand = 0;  // drawings of kLargeDrawing or more being drawn on the workers
     bool stopping = false;
     std::vector<std::thread> workers;
 
@@ -115,7 +115,7 @@ void forgetOtherRoot(Cache& c) {
 
 std::string keyFor(const std::string& path, float scale) { return path + "@" + std::to_string(scale); }
 
-// Drawings of more pixel bytes than this (a picture of 512 x 512) take turns on the workers:
+// Drawings of at least this many pixel bytes (a picture of 512 x 512) take turns on the workers:
 // each holds its canvas, the passes of its groups and effects and its packing at once, and two
 // at a time would add their peaks.
 constexpr size_t kLargeDrawing = size_t(1) << 20;
@@ -448,7 +448,7 @@ void workerLoop(Cache& c) {
         ++c.busy;
         lock.unlock();
         const SpriteData* shape = spriteShape(job.path);
-        const bool large = shape && double(shape->image.width) * double(shape->image.height) * job.scale * job.scale * 4 >
+        const bool large = shape && double(shape->image.width) * double(shape->image.height) * job.scale * job.scale * 4 >=
                                         double(kLargeDrawing);
         lock.lock();
         if (large) {

@@ -83,8 +83,8 @@ bool spriteReady(const std::string& path, float scale);
 size_t spritesHeldAhead();
 // Whether the workers still have sprites queued or in hand.
 bool spritesPending();
-// Drawings of more than a megabyte of pixels in hand on the workers: they take turns, so at most
-// one (tests).
+// Drawings of a megabyte of pixels or more (512 x 512) in hand on the workers: they take turns,
+// so at most one (tests).
 int largeDrawingsInHand();
 // Hands a rasterised sprite over to the caller and forgets it (pointers to it become invalid), so
 // pixels uploaded elsewhere are not kept twice; null when it is not ready or does not load.

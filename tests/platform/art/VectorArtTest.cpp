@@ -404,8 +404,9 @@ TEST_F(SpriteFiles, LargeDrawingsTakeTurnsOnTheWorkers) {
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i) {
         const std::string big = "Sprites/big" + std::to_string(i), small = "Sprites/small" + std::to_string(i);
-        write(big + ".json", R"({"size": [300, 300], "seed": )" + std::to_string(i) + R"(, "layers": [{"type": "rect",
-            "box": [0, 0, 300, 300], "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"], "scale": 2}}]})");
+        // 512 x 512 at scale 2: the least that counts as large.
+        write(big + ".json", R"({"size": [256, 256], "seed": )" + std::to_string(i) + R"(, "layers": [{"type": "rect",
+            "box": [0, 0, 256, 256], "fill": {"type": "noise", "colors": ["#203040", "#a0b0c0"], "scale": 2}}]})");
         write(small + ".json", R"({"size": [40, 40], "layers": [{"type": "circle", "center": [20, 20], "radius": 15}]})");
         paths.insert(paths.end(), {big, small});
     }
