@@ -167,9 +167,11 @@ namespace {
 struct TemplateCache {
     std::map<std::string, std::unique_ptr<Template>> items;
 };
+// Kept to the end of the process: destroying every parsed template as it exits would cost a
+// short run more than its frames do, and the system takes the memory back at once.
 TemplateCache& cache() {
-    static TemplateCache c;
-    return c;
+    static TemplateCache* c = new TemplateCache;
+    return *c;
 }
 
 }  // namespace
