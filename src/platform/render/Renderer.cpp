@@ -288,7 +288,18 @@ void Renderer::letGo(SpriteEntry it) {
     const int scale = it->second.scale;
     SDL_DestroyTexture(it->second.tex);
     sprites_.erase(it);
-    if (!standIn(path)) prepareAgain(path, float(scale));
+    if (standIn(path)) return;
+    if (drawAgain_.empty()) drawAgainSince_ = frame_;
+    drawAgain_.emplace_back(path, scale);
+}
+
+void Renderer::drawLetGoAgain(bool uploaded) {
+    if (drawAgain_.empty()) return;
+    if ((uploaded || spritesPending()) && frame_ - drawAgainSince_ < holdDrawAgain_) return;
+    // One shown again meanwhile was taken or rasterised by its frame: it needs no drawing ahead.
+    for (const auto& [path, scale] : drawAgain_)
+        if (!standIn(path)) prepareAgain(path, float(scale));
+    drawAgain_.clear();
 }
 
 void Renderer::evictUnusedSprites() {
@@ -458,6 +469,7 @@ void Renderer::clearToBackground(const FrameView& view) {
 
 void Renderer::draw(const DrawList& list, const FrameView& view) {
     ++frame_;
+    const int uploads = spriteUploads_;
     clear(view);
     const Letterbox& b = view.box;
 
@@ -482,6 +494,7 @@ void Renderer::draw(const DrawList& list, const FrameView& view) {
     evictText();
     fonts::endFrame();
     evictUnusedSprites();
+    drawLetGoAgain(spriteUploads_ != uploads);
 }
 
 void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {

@@ -33,8 +33,9 @@ constexpr int kMaxSpriteScale = 4;
 
 // A sprite's copy not drawn for this many frames is dropped (effects that grow for a moment, a
 // boss intro over, a screen closed). Another copy held stands in if it is needed again while this
-// one is drawn afresh behind the frames; the last copy of a sprite is drawn again ahead at once,
-// so it waits packed (about a sixth of its size) and showing it again rasterises nothing.
+// one is drawn afresh behind the frames; the last copy of a sprite is drawn again ahead (soon:
+// kHoldDrawAgainFrames), so it waits packed (about a sixth of its size) and showing it again
+// rasterises nothing.
 constexpr int64_t kSpriteKeepFrames = 240;
 // While the fine copies held take more than the window's own pixels, one not drawn for
 // this many frames (a second at 80 fps) goes sooner, the longest unused first, when a coarser
@@ -45,6 +46,11 @@ constexpr int64_t kFineCopyIdleFrames = 80;
 // last copy of a sprite drawn again ahead, as after the keep): what a screen over the play showed
 // is let go soon after it closes.
 constexpr int64_t kIdleCopyFrames = 16;
+// A copy let go while the frame uploads new copies (a screen's art arriving) is drawn again ahead
+// only from the first frame that uploads none with the workers idle, or after this many frames (2 s
+// at 80 fps): the workers' drawing of it then does not add to the drawing and uploading of the
+// new art.
+constexpr int64_t kHoldDrawAgainFrames = 160;
 // While the text line pictures held take more than a quarter of the output's pixels, lines not
 // drawn for this many frames go at once, the longest unused first: a number counting up or a
 // caption growing makes a picture a frame, each shown once.
@@ -105,6 +111,9 @@ public:
         heldIdle_ = idleFrames;
         nextSpriteCheck_ = 0;
     }
+    // How long at most a copy let go waits to be drawn again ahead while frames upload or the
+    // workers draw (kHoldDrawAgainFrames unless a test says).
+    void setHoldDrawAgainFrames(int64_t frames) { holdDrawAgain_ = frames; }
     // Forgets textures; the next frame uploads again (sprite cache cleared, tests).
     void clearTextures();
     // Draws every sprite from a copy at exactly the scale it asks for: taken when drawn ahead,
@@ -144,8 +153,11 @@ private:
     SDL_Texture* texture(const std::string& path, Image& img, const std::vector<char>& packed);
     // Bytes of the output's pixels.
     size_t outputBytes() const;
-    // Destroys a copy; the last one of its sprite is drawn again ahead.
+    // Destroys a copy; the last one of its sprite is drawn again ahead (see kHoldDrawAgainFrames).
     void letGo(SpriteEntry it);
+    // Queues the drawings again of the copies let go, unless this frame uploaded or the workers
+    // are drawing, and they have waited less than the hold.
+    void drawLetGoAgain(bool uploaded);
     const TextTexture* textLine(const std::string& font, int px, int outlinePx, const std::string& line);
     // The size a text shrunk to its box is drawn at, worked out once while it is shown.
     float fittedSize(const TextItem& it);
@@ -197,6 +209,9 @@ private:
     size_t heldBudget_ = 0;  // 0: twice the output's or the canvas' pixels
     int64_t heldIdle_ = kIdleCopyFrames;
     std::vector<SpriteEntry> idle_;  // kept: the copies that may go, at each check
+    std::vector<std::pair<std::string, int>> drawAgain_;  // let go, by path and scale, not queued yet
+    int64_t drawAgainSince_ = 0;                          // the frame the first of them was let go
+    int64_t holdDrawAgain_ = kHoldDrawAgainFrames;
 };
 
 }  // namespace sw::render

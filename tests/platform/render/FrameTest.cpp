@@ -353,6 +353,51 @@ TEST_F(Frame, CopiesPastTheHeldBudgetGoOnceIdleAndWaitAhead) {
     }
 }
 
+// A copy let go while each frame uploads new ones waits to be drawn again ahead until a frame
+// uploads none with the workers idle, or until it has waited the hold; then it waits packed.
+TEST_F(Frame, CopiesLetGoWhileFramesUploadAreDrawnAgainOnceTheUploadsStop) {
+    struct Case {
+        const char* name;
+        int uploadingFrames;
+        bool thenQuiet;
+        bool ahead;
+    };
+    const int idle = 4, hold = 8;
+    int made = 0;
+    for (const Case& c : {Case{"every frame uploads", 2 * idle, false, false},
+                          Case{"then a frame uploads none", 2 * idle, true, true},
+                          Case{"uploads for the whole hold", 2 * idle + hold, false, true}}) {
+        SpriteRenderer* blue = sprite("Blue", "Sprites/T/blue", {2, 0, 0});
+        frame();
+        render::Renderer* r = render::activeRenderer();
+        r->setHeldBudget(1, idle);
+        r->setHoldDrawAgainFrames(hold);
+        blue->gameObject()->setActive(false);
+        std::vector<SceneObject*> shown;
+        for (int i = 0; i < c.uploadingFrames; ++i) {
+            const std::string path = "Sprites/T/new" + std::to_string(made++);
+            put(path, swtest::flatSprite("#00ff00"));
+            shown.push_back(sprite("New", path, {-2, 0, 0})->gameObject());
+            const int uploads = r->spriteUploads();
+            frame();
+            ASSERT_GT(r->spriteUploads(), uploads) << c.name;
+        }
+        if (c.thenQuiet) {
+            ASSERT_TRUE(workersDone()) << c.name;
+            const int uploads = r->spriteUploads();
+            frame();
+            ASSERT_EQ(r->spriteUploads(), uploads) << c.name;
+        }
+        ASSERT_TRUE(workersDone()) << c.name;
+        bool ahead = false;
+        for (int s = 1; s <= render::kMaxSpriteScale; ++s) ahead = ahead || spriteReady("Sprites/T/blue", float(s));
+        EXPECT_EQ(ahead, c.ahead) << c.name;
+        for (SceneObject* o : shown) world().destroyImmediate(o);
+        world().destroyImmediate(blue->gameObject());
+        r->clearTextures();
+    }
+}
+
 // A number counting up draws a new line each frame. Past the text budget the lines not drawn
 // for a moment go at once; within it they stay for the keep.
 TEST_F(Frame, TextLinesPastTheBudgetGoOnceIdle) {
