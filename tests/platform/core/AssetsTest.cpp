@@ -8,16 +8,30 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace sw::assets {
 namespace {
 
+// A scratch asset root with one folder, put back to the shipped assets even when a test stops early.
+struct ScratchRoot {
+    std::filesystem::path dir;
+    ScratchRoot(const std::string& name, const std::string& folder)
+        : dir(std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir / folder);
+        setRoot(dir);
+    }
+    ~ScratchRoot() {
+        setRoot(SPINWOOD_ASSET_DIR);
+        std::filesystem::remove_all(dir);
+    }
+};
+
 TEST(AssetFiles, ExistsKeepsItsAnswerUntilTheCacheIsCleared) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sw_assets_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "Sprites");
-    setRoot(dir);
+    const ScratchRoot root("sw_assets_test_", "Sprites");
+    const auto& dir = root.dir;
     std::ofstream(dir / "Sprites/old.json") << "{}";
     EXPECT_TRUE(exists("Sprites/old"));
     EXPECT_FALSE(exists("Sprites/new"));
@@ -30,16 +44,12 @@ TEST(AssetFiles, ExistsKeepsItsAnswerUntilTheCacheIsCleared) {
     clearCache();
     EXPECT_FALSE(exists("Sprites/old"));
     EXPECT_TRUE(exists("Sprites/new"));
-
-    setRoot(SPINWOOD_ASSET_DIR);
-    std::filesystem::remove_all(dir);
 }
 
 // A taken document is the one json() gives, and leaves the cache: the next json() reads the file.
 TEST(AssetFiles, ATakenDocumentLeavesTheCache) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sw_assets_take_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "T");
-    setRoot(dir);
+    const ScratchRoot root("sw_assets_take_", "T");
+    const auto& dir = root.dir;
     std::ofstream(dir / "T/a.json") << R"({"n": 1, "list": [1, 2]})";
     const nlohmann::json first = *json("T/a");
     std::unique_ptr<nlohmann::json> taken = take("T/a");
@@ -54,16 +64,12 @@ TEST(AssetFiles, ATakenDocumentLeavesTheCache) {
     EXPECT_EQ(take("T/none", &viaTake), nullptr);
     EXPECT_FALSE(viaTake.empty());
     EXPECT_EQ(viaTake, viaJson);
-
-    setRoot(SPINWOOD_ASSET_DIR);
-    std::filesystem::remove_all(dir);
 }
 
 // Documents read ahead while a scene loads are the ones the loader reads itself, errors included.
 TEST(AssetFiles, ADocumentReadAheadIsTheOneReadInPlace) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sw_assets_ahead_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "T");
-    setRoot(dir);
+    const ScratchRoot root("sw_assets_ahead_", "T");
+    const auto& dir = root.dir;
     std::ofstream(dir / "T/root.json") << R"({"children": [{"template": "T/a"}, {"template": "T/bad"}], "missing": "T/none"})";
     std::ofstream(dir / "T/a.json") << R"({"next": "T/b", "sprite": "Sprites/x", "n": 1})";
     std::ofstream(dir / "T/b.json") << R"({"deep": [[["T/a"]]], "n": 2})";
@@ -101,9 +107,6 @@ TEST(AssetFiles, ADocumentReadAheadIsTheOneReadInPlace) {
     std::ofstream(dir / "T/a.json") << R"({"n": 5})";
     ASSERT_NE(json("T/a"), nullptr);
     EXPECT_EQ((*json("T/a"))["n"], 5);
-
-    setRoot(SPINWOOD_ASSET_DIR);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
