@@ -538,8 +538,9 @@ void prepareAgain(const std::string& path, float scale) {
         c.taken.erase(scale == 1.0f ? path : keyFor(path, scale));
         // A coarser drawing of it still waiting goes: the finer one stands in for it, no blurrier,
         // while it is drawn afresh, so a sprite let go at several scales waits once, not each time.
-        for (int k = 1; float(k) < scale; ++k) {
-            auto it = c.entries.find(k == 1 ? path : keyFor(path, float(k)));
+        for (float k : kSpriteScales) {
+            if (k >= scale) break;
+            auto it = c.entries.find(k == 1.0f ? path : keyFor(path, k));
             if (it == c.entries.end() || !it->second->ready || !it->second->data || it->second->packed.empty()) continue;
             c.queuedBytes -= std::min(c.queuedBytes, it->second->bytes);
             c.entries.erase(it);

@@ -67,6 +67,9 @@ const SpriteData* spriteShape(const std::string& path);
 // Changes whenever pointers from spriteShape may have gone or stand for another file: the cache
 // was emptied (clearSpriteCache) or the asset root changed. SpriteShapeCache keys on it.
 uint64_t spriteCacheGeneration();
+// The scales sprites are drawn at, coarsest first: half their own resolution in a small window,
+// up to four times it magnified.
+inline constexpr float kSpriteScales[] = {0.5f, 1.0f, 2.0f, 3.0f, 4.0f};
 // Drawings made ahead and not yet taken stop the queue past this many bytes (packed pixels).
 constexpr size_t kPrepareBudget = size_t(96) << 20;
 // Queues sprites to be rasterised at `scale` on worker threads, in the order given; those cached

@@ -83,7 +83,7 @@ FrameView currentView() {
 }
 
 // The scale the window draws sprites at when they are shown at their authored size.
-float windowSpriteScale() { return float(spriteScaleFor(viewport().scale)); }
+float windowSpriteScale() { return spriteScaleFor(viewport().scale); }
 
 // A scene's art is drawn on the workers as it loads: its own first, then (at the first scene)
 // the scenes the table preloads, so none of their frames rasterises.

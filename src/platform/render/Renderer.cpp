@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,15 @@ constexpr size_t kTextMaxLines = 1500;
 SDL_Color toSdl(Color c) {
     auto b = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// "path@0.5", "path@1" ... "path@4": the copies of a path sort coarsest first.
+std::string spriteKey(const std::string& path, float scale) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, scale).ptr;
+    std::string key = path + '@';
+    key.append(digits, size_t(end - digits));
+    return key;
 }
 
 SDL_BlendMode toSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
@@ -115,9 +125,10 @@ struct Batch {
 
 }  // namespace
 
-int spriteScaleFor(float outputPerPixel) {
+float spriteScaleFor(float outputPerPixel) {
+    if (outputPerPixel <= kHalfScaleUpTo) return 0.5f;
     int s = int(std::ceil(outputPerPixel * 0.9f - 1e-4f));
-    return std::clamp(s, 1, kMaxSpriteScale);
+    return float(std::clamp(s, 1, kMaxSpriteScale));
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -142,6 +153,12 @@ size_t Renderer::spriteTextures() const {
     return size_t(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& e) { return e.second.tex != nullptr; }));
 }
 
+size_t Renderer::spriteTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, t] : sprites_) bytes += t.tex ? t.bytes : 0;
+    return bytes;
+}
+
 Renderer::SpriteTexture* Renderer::standIn(const std::string& path) {
     const std::string prefix = path + '@';
     SpriteTexture* best = nullptr;
@@ -150,8 +167,8 @@ Renderer::SpriteTexture* Renderer::standIn(const std::string& path) {
     return best;
 }
 
-const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int scale) {
-    const std::string key = path + '@' + std::to_string(scale);
+const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, float scale) {
+    const std::string key = spriteKey(path, scale);
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = frame_;
         if (it->second.tex || !it->second.waiting) return it->second.tex ? &it->second : nullptr;
@@ -162,18 +179,20 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
         return nullptr;
     }
     std::vector<char> packed;
-    std::unique_ptr<SpriteData> data = takeSpritePacked(path, float(scale), packed);
+    std::unique_ptr<SpriteData> data = takeSpritePacked(path, scale, packed);
     if (!data && !exact_) {
         // Another copy (on the screen, or drawn ahead at another scale) stands in while this one
         // is drawn behind the frames.
         SpriteTexture* other = standIn(path);
-        for (int s = 1; s <= kMaxSpriteScale && !other; ++s)
-            if (std::unique_ptr<SpriteData> ahead = s != scale ? takeSpritePacked(path, float(s), packed) : nullptr)
+        for (float s : kSpriteScales) {
+            if (other) break;
+            if (std::unique_ptr<SpriteData> ahead = s != scale ? takeSpritePacked(path, s, packed) : nullptr)
                 other = upload(path, s, *own, std::move(ahead), packed);
+        }
         if (other) {
             other->lastUsed = frame_;
             SpriteTexture& slot = sprites_[key];
-            if (!slot.waiting) prepareSprites({path}, float(scale), true);
+            if (!slot.waiting) prepareSprites({path}, scale, true);
             slot.waiting = true;
             return other;
         }
@@ -181,8 +200,8 @@ const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, int sca
     if (!data) {
         // Nothing may stand in: the frame draws the copy itself (or awaits the worker drawing it)
         // rather than leave the sprite out.
-        loadSprite(path, float(scale));
-        data = takeSpritePacked(path, float(scale), packed);
+        loadSprite(path, scale);
+        data = takeSpritePacked(path, scale, packed);
         ++spritesDrawnInFrame_;
     }
     return upload(path, scale, *own, std::move(data), packed);
@@ -218,7 +237,7 @@ SDL_Texture* Renderer::texture(const std::string& path, Image& img, const std::v
     return tex;
 }
 
-Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, const SpriteData& own,
+Renderer::SpriteTexture* Renderer::upload(const std::string& path, float scale, const SpriteData& own,
                                           std::unique_ptr<SpriteData> data, const std::vector<char>& packed) {
     SpriteTexture st;
     st.scale = scale;
@@ -234,7 +253,7 @@ Renderer::SpriteTexture* Renderer::upload(const std::string& path, int scale, co
             ++spriteUploads_;
         }
     }
-    auto& slot = sprites_[path + '@' + std::to_string(scale)] = st;
+    auto& slot = sprites_[spriteKey(path, scale)] = st;
     return slot.tex ? &slot : nullptr;
 }
 
@@ -265,7 +284,7 @@ const Renderer::TextTexture* Renderer::textLine(const std::string& font, int px,
     return slot.tex ? &slot : nullptr;
 }
 
-// The copies of one path sit side by side in the map, coarsest first ("path@1" before "path@2").
+// The copies of one path sit side by side in the map, coarsest first ("path@0.5", "path@1", "path@2").
 bool Renderer::coarserHeld(SpriteEntry it) const {
     const std::string_view key = it->first;
     const std::string_view prefix = key.substr(0, key.rfind('@') + 1);
@@ -285,7 +304,7 @@ size_t Renderer::outputBytes() const {
 
 void Renderer::letGo(SpriteEntry it) {
     const std::string path = it->first.substr(0, it->first.rfind('@'));
-    const int scale = it->second.scale;
+    const float scale = it->second.scale;
     SDL_DestroyTexture(it->second.tex);
     sprites_.erase(it);
     if (standIn(path)) return;
@@ -298,7 +317,7 @@ void Renderer::drawLetGoAgain(bool uploaded) {
     if ((uploaded || spritesPending()) && frame_ - drawAgainSince_ < holdDrawAgain_) return;
     // One shown again meanwhile was taken or rasterised by its frame: it needs no drawing ahead.
     for (const auto& [path, scale] : drawAgain_)
-        if (!standIn(path)) prepareAgain(path, float(scale));
+        if (!standIn(path)) prepareAgain(path, scale);
     drawAgain_.clear();
 }
 
@@ -441,7 +460,7 @@ bool Renderer::artReady(const DrawList& list) {
         const SpriteData* own = spriteShape(it->sprite);
         if (!own || own->image.empty()) continue;
         bool any = false;
-        for (int s = 1; s <= kMaxSpriteScale && !any; ++s) any = spriteReady(it->sprite, float(s));
+        for (float s : kSpriteScales) any = any || spriteReady(it->sprite, s);
         if (!any) return false;
     }
     return true;

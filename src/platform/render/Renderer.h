@@ -30,6 +30,10 @@ struct FrameView {
 // Sprites are rasterised again at up to this many times their authored resolution when they are
 // shown magnified (a camera closer than 100 design pixels per unit, a high-DPI window).
 constexpr int kMaxSpriteScale = 4;
+// Shown at most this many output pixels per sprite pixel (a window under about 770 pixels tall),
+// a sprite is drawn at half its resolution: a quarter of the pixels to draw, hold and upload, for
+// a picture the window shows no finer.
+constexpr float kHalfScaleUpTo = 0.6f;
 
 // A sprite's copy not drawn for this many frames is dropped (effects that grow for a moment, a
 // boss intro over, a screen closed). Another copy held stands in if it is needed again while this
@@ -57,8 +61,9 @@ constexpr int64_t kHoldDrawAgainFrames = 160;
 constexpr int64_t kTextIdleFrames = 2;
 
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
-// the smallest whole scale that covers it (a tenth of slack), 1..kMaxSpriteScale.
-int spriteScaleFor(float outputPerPixel);
+// 0.5 up to kHalfScaleUpTo, else the smallest whole scale that covers it (a tenth of slack),
+// 1..kMaxSpriteScale. Always one of kSpriteScales.
+float spriteScaleFor(float outputPerPixel);
 
 class Renderer {
 public:
@@ -92,6 +97,8 @@ public:
     }
     // Sprite textures held (every path and scale).
     size_t spriteTextures() const;
+    // Bytes of their pixels.
+    size_t spriteTextureBytes() const;
     // How long an unused copy is kept (frames drawn; kSpriteKeepFrames unless a test says).
     void setSpriteKeepFrames(int64_t frames) {
         spriteKeep_ = frames;
@@ -128,7 +135,7 @@ private:
 
     struct SpriteTexture {
         SDL_Texture* tex = nullptr;  // null: the sprite does not load, or is still being drawn
-        int scale = 1;
+        float scale = 1;
         bool waiting = false;  // queued on the workers; another copy stands in meanwhile
         int w = 0, h = 0;                     // the sprite's own pixels (at scale 1)
         std::optional<SliceBorder> border;    // in the sprite's own pixels
@@ -142,12 +149,12 @@ private:
         size_t bytes = 0;  // of the picture's pixels
     };
     using SpriteEntry = std::map<std::string, SpriteTexture>::iterator;
-    // The sprite rasterised at `scale` (1..kMaxSpriteScale) times its own resolution.
-    const SpriteTexture* sprite(const std::string& path, int scale);
+    // The sprite rasterised at `scale` (one of kSpriteScales) times its own resolution.
+    const SpriteTexture* sprite(const std::string& path, float scale);
     // The finest copy of a sprite already uploaded at some scale, or null.
     SpriteTexture* standIn(const std::string& path);
     // Uploads a drawing taken from the sprite cache (its pixels in `packed` when taken packed).
-    SpriteTexture* upload(const std::string& path, int scale, const SpriteData& own,
+    SpriteTexture* upload(const std::string& path, float scale, const SpriteData& own,
                           std::unique_ptr<SpriteData> data, const std::vector<char>& packed);
     // The texture of a picture, its edges bled; null (logged) when it does not upload.
     SDL_Texture* texture(const std::string& path, Image& img, const std::vector<char>& packed);
@@ -209,7 +216,7 @@ private:
     size_t heldBudget_ = 0;  // 0: twice the output's or the canvas' pixels
     int64_t heldIdle_ = kIdleCopyFrames;
     std::vector<SpriteEntry> idle_;  // kept: the copies that may go, at each check
-    std::vector<std::pair<std::string, int>> drawAgain_;  // let go, by path and scale, not queued yet
+    std::vector<std::pair<std::string, float>> drawAgain_;  // let go, by path and scale, not queued yet
     int64_t drawAgainSince_ = 0;                          // the frame the first of them was let go
     int64_t holdDrawAgain_ = kHoldDrawAgainFrames;
 };

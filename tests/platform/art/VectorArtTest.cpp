@@ -447,13 +447,15 @@ TEST_F(SpriteFiles, DrawnAgainFinerItWaitsOnceNotAtEachScale) {
     write("Sprites/twice.json", R"({"size": [32, 32], "layers": [{"type": "rect", "box": [0, 0, 32, 32], "fill": "#ff0000"}]})");
     write("Sprites/other.json", R"({"size": [32, 32], "layers": [{"type": "rect", "box": [0, 0, 32, 32], "fill": "#00ff00"}]})");
     prepareSprites({"Sprites/twice", "Sprites/other"}, 1.0f);
+    prepareSprites({"Sprites/twice"}, 0.5f);
     ASSERT_TRUE(workersDone());
     prepareSprites({"Sprites/twice"}, 2.0f);
     ASSERT_TRUE(workersDone());
     ASSERT_NE(takeSprite("Sprites/twice", 2.0f), nullptr);
     prepareAgain("Sprites/twice", 2.0f);
     ASSERT_TRUE(workersDone());
-    EXPECT_FALSE(spriteReady("Sprites/twice", 1.0f)) << "the coarser drawing forgotten";
+    EXPECT_FALSE(spriteReady("Sprites/twice", 1.0f)) << "the coarser drawings forgotten";
+    EXPECT_FALSE(spriteReady("Sprites/twice", 0.5f)) << "the coarser drawings forgotten";
     EXPECT_TRUE(spriteReady("Sprites/other", 1.0f)) << "another sprite's kept";
     std::unique_ptr<SpriteData> fine = takeSprite("Sprites/twice", 2.0f);
     ASSERT_NE(fine, nullptr);

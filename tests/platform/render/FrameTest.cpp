@@ -533,9 +533,29 @@ TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
     }
 }
 
-TEST(SpriteScale, CoversTheMagnificationInWholeSteps) {
-    const std::pair<float, int> cases[] = {{0.3f, 1}, {1.0f, 1}, {1.1f, 1}, {1.2f, 2}, {2.0f, 2}, {2.5f, 3}, {3.9f, 4}, {12.0f, 4}};
+TEST(SpriteScale, IsHalfWhenShownSmallAndCoversTheMagnificationInWholeSteps) {
+    const std::pair<float, float> cases[] = {{0.1f, 0.5f}, {0.53f, 0.5f}, {0.6f, 0.5f}, {0.61f, 1},  {1.0f, 1},
+                                             {1.1f, 1},    {1.2f, 2},     {2.0f, 2},    {2.5f, 3},   {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
+}
+
+TEST_F(Frame, ASpriteShownAtHalfItsPixelsOrLessIsDrawnFromAHalfCopyInItsPlace) {
+    // 100 x 100 pixels, red left half, blue right half, shown a quarter of its size: 25 design
+    // pixels, at most half its pixels in the output whether or not the headless frame supersamples.
+    put("Sprites/T/halves", R"({"size": [100, 100], "pixelsPerUnit": 100, "layers": [
+        {"type": "rect", "box": [0, 0, 50, 100], "fill": "#ff0000"}, {"type": "rect", "box": [50, 0, 50, 100], "fill": "#0000ff"}]})");
+    camera->backgroundColor = {0, 0, 0, 1};
+    sprite("Halves", "Sprites/T/halves", {0, 0, 0})->gameObject()->setLocalScale({0.25f, 0.25f, 1});
+    Image img = frame();
+    EXPECT_EQ(render::activeRenderer()->spriteTextureBytes(), 50u * 50u * 4u);
+    // Design (347.5..372.5, 627.5..652.5), the colours meeting at x 360.
+    EXPECT_TRUE(near(px(img, 351, 640), 255, 0, 0, 12));
+    EXPECT_TRUE(near(px(img, 357, 631), 255, 0, 0, 12));
+    EXPECT_TRUE(near(px(img, 363, 649), 0, 0, 255, 12));
+    EXPECT_TRUE(near(px(img, 369, 640), 0, 0, 255, 12));
+    EXPECT_TRUE(near(px(img, 345, 640), 0, 0, 0, 12));
+    EXPECT_TRUE(near(px(img, 375, 640), 0, 0, 0, 12));
+    EXPECT_TRUE(near(px(img, 360, 625), 0, 0, 0, 12));
 }
 
 TEST_F(Frame, MagnifiedSpritesAreRasterisedSharp) {
