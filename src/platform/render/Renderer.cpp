@@ -126,9 +126,10 @@ struct Batch {
 }  // namespace
 
 float spriteScaleFor(float outputPerPixel) {
-    if (outputPerPixel <= kHalfScaleUpTo) return 0.5f;
-    int s = int(std::ceil(outputPerPixel * 0.9f - 1e-4f));
-    return float(std::clamp(s, 1, kMaxSpriteScale));
+    const float need = outputPerPixel * 0.9f - 1e-4f;
+    for (float s : kSpriteScales)
+        if (s >= need) return s;
+    return kSpriteScales[std::size(kSpriteScales) - 1];
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {

@@ -30,10 +30,6 @@ struct FrameView {
 // Sprites are rasterised again at up to this many times their authored resolution when they are
 // shown magnified (a camera closer than 100 design pixels per unit, a high-DPI window).
 constexpr int kMaxSpriteScale = 4;
-// Shown at most this many output pixels per sprite pixel (a window under about 770 pixels tall),
-// a sprite is drawn at half its resolution: a quarter of the pixels to draw, hold and upload, for
-// a picture the window shows no finer.
-constexpr float kHalfScaleUpTo = 0.6f;
 
 // A sprite's copy not drawn for this many frames is dropped (effects that grow for a moment, a
 // boss intro over, a screen closed). Another copy held stands in if it is needed again while this
@@ -61,8 +57,9 @@ constexpr int64_t kHoldDrawAgainFrames = 160;
 constexpr int64_t kTextIdleFrames = 2;
 
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
-// 0.5 up to kHalfScaleUpTo, else the smallest whole scale that covers it (a tenth of slack),
-// 1..kMaxSpriteScale. Always one of kSpriteScales.
+// the smallest of kSpriteScales that covers it, with a tenth of slack. Half its resolution (up to
+// 0.55, a window under about 710 pixels tall) is a quarter of the pixels to draw, hold and upload,
+// for a picture the window shows no finer.
 float spriteScaleFor(float outputPerPixel);
 
 class Renderer {

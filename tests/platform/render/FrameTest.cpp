@@ -534,8 +534,8 @@ TEST_F(Frame, CapturedPictureIsTheSameWhicheverCopiesWereDrawnAhead) {
 }
 
 TEST(SpriteScale, IsHalfWhenShownSmallAndCoversTheMagnificationInWholeSteps) {
-    const std::pair<float, float> cases[] = {{0.1f, 0.5f}, {0.53f, 0.5f}, {0.6f, 0.5f}, {0.61f, 1},  {1.0f, 1},
-                                             {1.1f, 1},    {1.2f, 2},     {2.0f, 2},    {2.5f, 3},   {3.9f, 4}, {12.0f, 4}};
+    const std::pair<float, float> cases[] = {{0.1f, 0.5f}, {0.53f, 0.5f}, {0.55f, 0.5f}, {0.57f, 1}, {1.0f, 1},
+                                             {1.1f, 1},    {1.2f, 2},     {2.0f, 2},     {2.5f, 3},  {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
 }
 
