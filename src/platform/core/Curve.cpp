@@ -80,7 +80,7 @@ bool curveFromJson(const nlohmann::json& j, AnimationCurve& out, std::string& er
         if (!easeFromName(name, e)) { error = "unknown curve preset \"" + name + "\""; return false; }
         // Sample an easing into keys with numeric tangents.
         std::vector<Keyframe> keys;
-        const int n = 16;
+        const int n = int(kEaseCurveKeys) - 1;
         for (int i = 0; i <= n; ++i) {
             float t = float(i) / n, h = 1e-3f;
             float slope = (ease(e, std::min(1.0f, t + h)) - ease(e, std::max(0.0f, t - h))) /

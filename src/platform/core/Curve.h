@@ -32,6 +32,9 @@ public:
     bool empty() const { return keys.empty(); }
 };
 
+// An Ease named as a curve is sampled into this many keys.
+constexpr size_t kEaseCurveKeys = 17;
+
 // Reads a curve: a preset name ("linear", "easeInOut", or any Ease name such as "outSine"),
 // or {"keys": [[time, value, inTangent, outTangent], ...]} (tangents optional: smooth auto tangents).
 bool curveFromJson(const nlohmann::json& j, AnimationCurve& out, std::string& error);

@@ -1,5 +1,6 @@
 #include "platform/scene/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -114,7 +115,8 @@ struct TweenAccess {
 };
 
 namespace {
-constexpr size_t kCurveRoom = 16;
+// Room for a curve named by an Ease or authored with as many keys (the game's have at most 9).
+constexpr size_t kCurveRoom = std::max<size_t>(16, kEaseCurveKeys);
 
 TweenHandle make(SceneObject* obj, TweenKind kind, Vec3 to, float time) {
     auto& s = st();
@@ -125,8 +127,8 @@ TweenHandle make(SceneObject* obj, TweenKind kind, Vec3 to, float time) {
     } else {
         index = uint32_t(s.recs.size());
         s.recs.emplace_back();
-        // Room for an authored curve (the game's have at most 9 keys): a tween reusing this record
-        // later copies its curve without allocating (release keeps the room).
+        // A tween reusing this record later copies its curve without allocating (release keeps
+        // the room).
         s.recs.back().curve.keys.reserve(kCurveRoom);
     }
     Rec& r = s.recs[index];

@@ -9,6 +9,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/core/Curve.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Tween.h"
@@ -68,6 +69,28 @@ TEST(FrameAllocations, ASteadyFrameAllocatesNothing) {
     EXPECT_EQ(news, 0) << "allocations in 400 steady frames";
     render::stop();
     ui::uninstall();
+    engine::reset();
+}
+
+// Tweens come from kept records: one made after others ended, with any curve named by an Ease
+// or one of the game's own, copies its curve into the room the record kept.
+TEST(FrameAllocations, ATweenOnAKeptRecordTakesItsCurveWithoutAllocating) {
+    engine::reset();
+    std::vector<AnimationCurve> curves;
+    for (const char* name : {"outElastic", "outBounce", "inOutSine", "linear", "easeInOut"}) {
+        std::string error;
+        ASSERT_TRUE(curveFromJson(Json(name), curves.emplace_back(), error)) << error;
+    }
+    SceneObject* o = world().create("Turner");
+    for (int round = 0; round < 3; ++round) {
+        const long long before = swtest::allocations();
+        for (const AnimationCurve& c : curves) tween::rotateZ(o, 90.0f, 0.5f).setCurve(c);
+        for (int i = 0; i < 60; ++i) tween::update(1.0f / 80.0f);
+        ASSERT_EQ(tween::count(), 0u);
+        if (round > 0) {
+            EXPECT_EQ(swtest::allocations() - before, 0) << "round " << round;
+        }
+    }
     engine::reset();
 }
 
