@@ -47,19 +47,19 @@ void ContentProver::listCases(GamePlayManager& gpm) {
         templates_.push_back(std::move(t));
     };
     for (const TemplateRef<Circle>& t : gpm.circleTemplates)
-        add({ProofCase::Kind::Target, t.path, t.path, -1, -1, knivesOf(t), 1}, t);
+        add({ProofCase::Kind::Target, t.path, t.path, -1, -1, knivesOf(t), 1, 0, 0, {}}, t);
     std::vector<std::string> seen;
     for (const auto* tier : {&gpm.BossTemplates, &gpm.BossRareTemplates, &gpm.BossLegendTemplates})
         for (const Bosses& b : *tier) {
             if (std::find(seen.begin(), seen.end(), b.Bossname) != seen.end()) continue;
             seen.push_back(b.Bossname);
-            add({ProofCase::Kind::Boss, "Boss " + b.Bossname, b.BossTemplate.path, -1, -1, knivesOf(b.BossTemplate), 1},
+            add({ProofCase::Kind::Boss, "Boss " + b.Bossname, b.BossTemplate.path, -1, -1, knivesOf(b.BossTemplate), 1, 0, 0, {}},
                 b.BossTemplate);
         }
     for (ChallengeConfig& config : ChallengeConfigs::Instance().configs)
         for (size_t level = 0; level < config.challenges.size(); ++level) {
             ProofCase c{ProofCase::Kind::Challenge, config.name + " " + std::to_string(level + 1),
-                        config.bossCircle.path, config.id, int(level), 0, 0};
+                        config.bossCircle.path, config.id, int(level), 0, 0, 0, 0, {}};
             for (const CircleData& stage : config.challenges[level].circles) c.knives += stage.totalKnife;
             c.stages = int(config.challenges[level].circles.size());
             add(std::move(c), {});

@@ -83,7 +83,9 @@ TEST(LevelRecords, TheModeReadsByNameOrNumber) {
         LoadContext ctx;
         std::string err;
         EXPECT_EQ(Codec<GameMode>::read(parse(c.json), m, ctx, err), c.ok) << c.json;
-        if (c.ok) EXPECT_EQ(m, c.mode) << c.json;
+        if (c.ok) {
+            EXPECT_EQ(m, c.mode) << c.json;
+        }
     }
     EXPECT_STREQ(gameModeName(GameMode::Challenge), "Challenge");
     EXPECT_STREQ(gameModeName(GameMode::Normal), "Normal");

@@ -35,7 +35,9 @@ struct RewardButtons : CollectionScene {
         CollectionScene::TearDown();
     }
     static sw::RewardedVideoButton* freeApples() {
-        return sw::world().find(std::string(kScreen) + "/FreeApples")->getComponent<sw::RewardedVideoButton>();
+        std::string path = kScreen;
+        path += "/FreeApples";
+        return sw::world().find(path)->getComponent<sw::RewardedVideoButton>();
     }
     static sw::RewardUnlockButton* watch() {
         sw::SceneObject* o = sw::world().find(std::string(kScreen) + "/Preview/Hints/Videos/Watch");

@@ -90,7 +90,8 @@ nlohmann::json parseJson(std::string_view text, std::string& error, bool allowCo
     if (doc.is_discarded()) {
         // Run again with exceptions to learn where and why; documents that fail are rare.
         try {
-            (void)nlohmann::json::parse(text.begin(), text.end(), nullptr, true, allowComments);
+            const nlohmann::json unused = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, allowComments);
+            (void)unused;
             error = "not valid JSON";
         } catch (const nlohmann::json::exception& e) {
             std::string what = e.what();

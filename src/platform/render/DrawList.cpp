@@ -90,7 +90,7 @@ T& DrawList::next() {
     DrawItem& slot = items_[count_++];
     if (!std::holds_alternative<T>(slot)) {
         // Another kind sat here last frame: keep it aside for its storage, take one of this kind.
-        std::visit([this](auto& other) {
+        std::visit([&](auto& other) {
             using U = std::decay_t<decltype(other)>;
             spares<U>().push_back(std::move(other));
         }, slot);

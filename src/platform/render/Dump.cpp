@@ -86,7 +86,8 @@ OJ dumpFrame() {
         e["scale"] = vec3(o.lossyScale());
         OJ comps = OJ::array();
         for (auto& c : o.components()) {
-            const ComponentType* t = c->type() ? c->type() : registry::find(std::type_index(typeid(*c)));
+            const Component& comp = *c;
+            const ComponentType* t = comp.type() ? comp.type() : registry::find(std::type_index(typeid(comp)));
             comps.push_back(t ? t->name : std::string("?"));
         }
         e["components"] = comps;

@@ -223,8 +223,11 @@ TEST_F(Controller, AHeldStateWritesAgainOnlyWhatWasChanged) {
         EXPECT_FLOAT_EQ(panel->localRotation(), 90);
         EXPECT_FLOAT_EQ(panel->localScale().x, 1);
         EXPECT_FLOAT_EQ(panel->localScale().y, 1);
-        for (const auto& c : panel->components())
-            if (const IAlpha* a = c->asAlpha()) EXPECT_FLOAT_EQ(a->alpha(), 0.5f);
+        for (const auto& c : panel->components()) {
+            if (const IAlpha* a = c->asAlpha()) {
+                EXPECT_FLOAT_EQ(a->alpha(), 0.5f);
+            }
+        }
     };
     expectHeld();
     const uint64_t version = panel->poseVersion();

@@ -212,7 +212,12 @@ void writeFile(const fs::path& file, const std::string& bytes) {
 }
 
 const Damage kDamages[] = {
-    {"Garbage", [](const fs::path& f) { writeFile(f, std::string(3000, 'x') + "not a database"); }},
+    {"Garbage",
+     [](const fs::path& f) {
+         std::string bytes(3000, 'x');
+         bytes += "not a database";
+         writeFile(f, bytes);
+     }},
     // A valid header over garbage pages passes the first read and fails the integrity check.
     {"TruncatedDatabase",
      [](const fs::path& f) {
