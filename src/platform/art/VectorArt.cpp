@@ -266,6 +266,10 @@ void rasterize(const json& input, SpriteData& out, double scale, bool shapeOnly,
         for (int* v : f) *v = int(std::lround(*v * ctx.scale));
         data.border = sb;
     }
+    if (member(doc, "maxScale")) {
+        data.maxScale = float(number(doc, "", "maxScale"));
+        if (!(data.maxScale >= 0.5f && data.maxScale <= 4.0f)) fail("maxScale", "expected 0.5..4");
+    }
     if (member(doc, "layersAbove") && !member(input, "extends")) fail("layersAbove", "only allowed with \"extends\"");
     const json* layers = member(doc, "layers");
     if (!layers || !layers->is_array()) fail("layers", "missing (a list of layers)");

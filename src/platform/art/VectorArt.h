@@ -40,6 +40,9 @@ struct SpriteData {
     float pivotX = 0.5f;
     float pivotY = 0.5f;
     std::optional<SliceBorder> border;
+    // The finest scale worth drawing it at ("maxScale"; 0: none): soft art, such as a glow fading
+    // to nothing, shown magnified looks the same from a coarser copy.
+    float maxScale = 0;
 };
 
 // Draws one sprite document into out. On bad data returns false and names the field in error

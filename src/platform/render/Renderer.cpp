@@ -125,11 +125,15 @@ struct Batch {
 
 }  // namespace
 
-float spriteScaleFor(float outputPerPixel) {
+float spriteScaleFor(float outputPerPixel, float maxScale) {
     const float need = outputPerPixel * 0.9f - 1e-4f;
-    for (float s : kSpriteScales)
-        if (s >= need) return s;
-    return kSpriteScales[std::size(kSpriteScales) - 1];
+    float best = kSpriteScales[0];
+    for (float s : kSpriteScales) {
+        if (maxScale > 0 && s > maxScale) break;
+        best = s;
+        if (s >= need) break;
+    }
+    return best;
 }
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -528,7 +532,7 @@ void Renderer::drawSprite(const SpriteItem& it, const Affine& m0) {
                              ? meanScale(m0) * it.borderScale
                              : std::max(Vec2{m0.a * it.size.x, m0.b * it.size.x}.length() / float(own->image.width),
                                         Vec2{m0.c * it.size.y, m0.d * it.size.y}.length() / float(own->image.height));
-        st = sprite(it.sprite, spriteScaleFor(perPixel));
+        st = sprite(it.sprite, spriteScaleFor(perPixel, own->maxScale));
         if (!st) return;
         tex = st->tex;
     }

@@ -59,8 +59,9 @@ constexpr int64_t kTextIdleFrames = 2;
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
 // the smallest of kSpriteScales that covers it, with a tenth of slack. Half its resolution (up to
 // 0.55, a window under about 710 pixels tall) is a quarter of the pixels to draw, hold and upload,
-// for a picture the window shows no finer.
-float spriteScaleFor(float outputPerPixel);
+// for a picture the window shows no finer. With a sprite's maxScale, at most the finest scale
+// under it (the coarsest of all when none is).
+float spriteScaleFor(float outputPerPixel, float maxScale = 0);
 
 class Renderer {
 public:

@@ -155,6 +155,9 @@ TEST(VectorArt, BrokenDocumentsNameTheFaultyField) {
         {R"({"size": [8, 8], "layers": [{"type": "group", "layers": [{"type": "star", "center": [4, 4],
             "points": 5, "outer": 4}]}]})", "layers[0].layers[0].inner"},
         {R"({"size": [8, 8], "border": [6, 0, 6, 0], "layers": []})", "border"},
+        {R"({"size": [8, 8], "maxScale": 0.25, "layers": []})", "maxScale"},
+        {R"({"size": [8, 8], "maxScale": 5, "layers": []})", "maxScale"},
+        {R"({"size": [8, 8], "maxScale": "fine", "layers": []})", "maxScale"},
         // Past an int: refused before it is converted.
         {R"({"size": [8, 8], "border": [4.7e61, 0, 0, 0], "layers": []})", "border"},
         // Sizes cairo would take minutes to cut into pieces, authored or reached through transforms.
@@ -237,7 +240,7 @@ TEST_F(SpriteFiles, MissingAndBrokenFilesLogTheFileAndGiveNothing) {
 
 TEST_F(SpriteFiles, AShapeIsTheRasterWithoutItsPixels) {
     write("Sprites/panel.json", R"({"size": [40, 20], "pixelsPerUnit": 40, "pivot": [0.25, 1], "border": [4, 5, 6, 7],
-        "layers": [{"type": "rect", "box": [0, 0, 40, 20], "fill": "#ffffff"}]})");
+        "maxScale": 2, "layers": [{"type": "rect", "box": [0, 0, 40, 20], "fill": "#ffffff"}]})");
     write("Sprites/nosize.json", R"({"layers": []})");
     log::Capture capture;
     const SpriteData* shape = spriteShape("Sprites/panel");
@@ -251,6 +254,8 @@ TEST_F(SpriteFiles, AShapeIsTheRasterWithoutItsPixels) {
     EXPECT_EQ(shape->pixelsPerUnit, full->pixelsPerUnit);
     EXPECT_EQ(shape->pivotX, full->pivotX);
     EXPECT_EQ(shape->pivotY, full->pivotY);
+    EXPECT_EQ(shape->maxScale, 2.0f);
+    EXPECT_EQ(full->maxScale, 2.0f);
     ASSERT_TRUE(shape->border && full->border);
     EXPECT_EQ(shape->border->right, full->border->right);
     EXPECT_EQ(shape->border->bottom, full->border->bottom);

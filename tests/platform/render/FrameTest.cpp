@@ -537,6 +537,25 @@ TEST(SpriteScale, IsHalfWhenShownSmallAndCoversTheMagnificationInWholeSteps) {
     const std::pair<float, float> cases[] = {{0.1f, 0.5f}, {0.53f, 0.5f}, {0.55f, 0.5f}, {0.57f, 1}, {1.0f, 1},
                                              {1.1f, 1},    {1.2f, 2},     {2.0f, 2},     {2.5f, 3},  {3.9f, 4}, {12.0f, 4}};
     for (auto [perPixel, scale] : cases) EXPECT_EQ(render::spriteScaleFor(perPixel), scale) << perPixel;
+    // A sprite's maxScale caps it at the finest scale under it, the coarsest when none is.
+    const struct {
+        float perPixel, maxScale, scale;
+    } capped[] = {{3.7f, 1, 1}, {3.7f, 2, 2}, {3.7f, 2.5f, 2}, {1.5f, 4, 2}, {0.3f, 1, 0.5f}, {2.0f, 0.4f, 0.5f}};
+    for (auto c : capped) EXPECT_EQ(render::spriteScaleFor(c.perPixel, c.maxScale), c.scale) << c.perPixel << " " << c.maxScale;
+}
+
+TEST_F(Frame, ASpriteWithAMaxScaleShownMagnifiedIsDrawnFromThatCopy) {
+    // 20 x 20 pixels shown 200 design pixels wide: ten times magnified, at most 1x asked.
+    put("Sprites/T/soft_glow", R"({"size": [20, 20], "pixelsPerUnit": 10, "maxScale": 1, "layers": [
+        {"type": "circle", "center": [10, 10], "radius": 10,
+         "fill": {"type": "radial", "center": [10, 10], "radius": 10, "stops": [[0, "#ffffffff"], [1, "#ffffff00"]]}}]})");
+    sprite("Glow", "Sprites/T/soft_glow", {0, 0, 0});
+    Image img = frame();
+    EXPECT_EQ(render::activeRenderer()->spriteTextureBytes(), 20u * 20u * 4u);
+    // Still the whole glow in its place: bright at its centre, fading, nothing past its rim.
+    EXPECT_GT(px(img, 360, 640)[0], 200);
+    EXPECT_LT(px(img, 440, 640)[0], px(img, 400, 640)[0]);
+    EXPECT_TRUE(near(px(img, 470, 640), 0, 0, 0, 12));
 }
 
 TEST_F(Frame, ASpriteShownAtHalfItsPixelsOrLessIsDrawnFromAHalfCopyInItsPlace) {
