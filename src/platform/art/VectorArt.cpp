@@ -113,7 +113,10 @@ void forgetOtherRoot(Cache& c) {
     c.taken.clear();
 }
 
-std::string keyFor(const std::string& path, float scale) { return path + "@" + std::to_string(scale); }
+// A drawing's key in the cache: the path alone at its own scale.
+std::string keyFor(const std::string& path, float scale) {
+    return scale == 1.0f ? path : path + "@" + std::to_string(scale);
+}
 
 // Drawings of at least this many pixel bytes (a picture of 512 x 512) take turns on the workers:
 // each holds its canvas, the passes of its groups and effects and its packing at once, and two
@@ -445,7 +448,7 @@ void workerLoop(Cache& c) {
         if (c.stopping) return;
         Job job = std::move(c.jobs.front());
         c.jobs.pop_front();
-        const std::string key = job.scale == 1.0f ? job.path : keyFor(job.path, job.scale);
+        const std::string key = keyFor(job.path, job.scale);
         c.queued.erase(key);
         // Drawing far ahead stops at the budget; what is skipped is drawn when first asked for.
         if (c.entries.count(key) || (!job.urgent && c.queuedBytes >= kPrepareBudget)) continue;
@@ -507,10 +510,7 @@ bool rasterizeSprite(const nlohmann::json& doc, SpriteData& out, std::string& er
 
 const SpriteData* loadSprite(const std::string& path) { return cached(path, path, 1.0f, false); }
 
-const SpriteData* loadSprite(const std::string& path, float scale) {
-    if (scale == 1.0f) return loadSprite(path);
-    return cached(keyFor(path, scale), path, scale, false);
-}
+const SpriteData* loadSprite(const std::string& path, float scale) { return cached(keyFor(path, scale), path, scale, false); }
 
 const SpriteData* spriteShape(const std::string& path) { return cached(path, path, 1.0f, true); }
 
@@ -521,7 +521,7 @@ void prepareSprites(const std::vector<std::string>& paths, float scale, bool urg
         forgetOtherRoot(c);
         for (const std::string& p : paths) {
             if (!urgent && c.queuedBytes >= kPrepareBudget) break;
-            const std::string key = scale == 1.0f ? p : keyFor(p, scale);
+            const std::string key = keyFor(p, scale);
             if (c.entries.count(key) || c.queued.count(key) || (!urgent && c.taken.count(key))) continue;
             c.queued.insert(key);
             if (urgent) c.jobs.push_front({p, scale, true});
@@ -539,12 +539,12 @@ void prepareAgain(const std::string& path, float scale) {
     {
         Cache& c = cache();
         std::lock_guard lock(c.m);
-        c.taken.erase(scale == 1.0f ? path : keyFor(path, scale));
+        c.taken.erase(keyFor(path, scale));
         // A coarser drawing of it still waiting goes: the finer one stands in for it, no blurrier,
         // while it is drawn afresh, so a sprite let go at several scales waits once, not each time.
         for (float k : kSpriteScales) {
             if (k >= scale) break;
-            auto it = c.entries.find(k == 1.0f ? path : keyFor(path, k));
+            auto it = c.entries.find(keyFor(path, k));
             if (it == c.entries.end() || !it->second->ready || !it->second->data || it->second->packed.empty()) continue;
             c.queuedBytes -= std::min(c.queuedBytes, it->second->bytes);
             c.entries.erase(it);
@@ -553,11 +553,17 @@ void prepareAgain(const std::string& path, float scale) {
     prepareSprites({path}, scale);
 }
 
+bool spriteReadyAtSomeScale(const std::string& path) {
+    for (float s : kSpriteScales)
+        if (spriteReady(path, s)) return true;
+    return false;
+}
+
 bool spriteReady(const std::string& path, float scale) {
     Cache& c = cache();
     std::lock_guard lock(c.m);
     forgetOtherRoot(c);
-    auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
+    auto it = c.entries.find(keyFor(path, scale));
     return it != c.entries.end() && it->second->ready && it->second->data;
 }
 
@@ -601,7 +607,7 @@ std::unique_ptr<SpriteData> takeSpritePacked(const std::string& path, float scal
     packed.clear();
     {
         std::lock_guard lock(c.m);
-        auto it = c.entries.find(scale == 1.0f ? path : keyFor(path, scale));
+        auto it = c.entries.find(keyFor(path, scale));
         if (it == c.entries.end() || !it->second->ready || !it->second->data) return nullptr;
         c.queuedBytes -= std::min(c.queuedBytes, it->second->bytes);
         data = std::move(it->second->data);

@@ -85,6 +85,8 @@ void prepareSprites(const std::vector<std::string>& paths, float scale, bool urg
 void prepareAgain(const std::string& path, float scale);
 // Whether the sprite at `scale` is rasterised and loads (false while it is being drawn); never waits.
 bool spriteReady(const std::string& path, float scale);
+// Whether it is so at any of kSpriteScales.
+bool spriteReadyAtSomeScale(const std::string& path);
 // Bytes held by drawings made ahead and not yet taken (packed pixels), which the budget bounds.
 size_t spritesHeldAhead();
 // Whether the workers still have sprites queued or in hand.

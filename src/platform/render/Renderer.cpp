@@ -25,11 +25,13 @@ SDL_Color toSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-// "path@0.5", "path@1" ... "path@4": the copies of a path sort coarsest first.
-std::string spriteKey(const std::string& path, float scale) {
+// "path@0.5", "path@1" ... "path@4": the copies of a path sort coarsest first. Into a kept
+// buffer, so looking a copy up builds no string.
+const std::string& spriteKey(std::string& key, const std::string& path, float scale) {
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, scale).ptr;
-    std::string key = path + '@';
+    key.assign(path);
+    key += '@';
     key.append(digits, size_t(end - digits));
     return key;
 }
@@ -173,7 +175,7 @@ Renderer::SpriteTexture* Renderer::standIn(const std::string& path) {
 }
 
 const Renderer::SpriteTexture* Renderer::sprite(const std::string& path, float scale) {
-    const std::string key = spriteKey(path, scale);
+    const std::string& key = spriteKey(spriteKey_, path, scale);
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = frame_;
         if (it->second.tex || !it->second.waiting) return it->second.tex ? &it->second : nullptr;
@@ -258,7 +260,8 @@ Renderer::SpriteTexture* Renderer::upload(const std::string& path, float scale, 
             ++spriteUploads_;
         }
     }
-    auto& slot = sprites_[spriteKey(path, scale)] = st;
+    std::string key;
+    auto& slot = sprites_[spriteKey(key, path, scale)] = st;
     return slot.tex ? &slot : nullptr;
 }
 
@@ -464,9 +467,7 @@ bool Renderer::artReady(const DrawList& list) {
         if (!it || it->sprite.empty() || standIn(it->sprite)) continue;
         const SpriteData* own = spriteShape(it->sprite);
         if (!own || own->image.empty()) continue;
-        bool any = false;
-        for (float s : kSpriteScales) any = any || spriteReady(it->sprite, s);
-        if (!any) return false;
+        if (!spriteReadyAtSomeScale(it->sprite)) return false;
     }
     return true;
 }

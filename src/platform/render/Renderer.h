@@ -27,10 +27,6 @@ struct FrameView {
     Color bars{0, 0, 0, 1};        // the letterbox bars
 };
 
-// Sprites are rasterised again at up to this many times their authored resolution when they are
-// shown magnified (a camera closer than 100 design pixels per unit, a high-DPI window).
-constexpr int kMaxSpriteScale = 4;
-
 // A sprite's copy not drawn for this many frames is dropped (effects that grow for a moment, a
 // boss intro over, a screen closed). Another copy held stands in if it is needed again while this
 // one is drawn afresh behind the frames; the last copy of a sprite is drawn again ahead (soon:
@@ -57,7 +53,8 @@ constexpr int64_t kHoldDrawAgainFrames = 160;
 constexpr int64_t kTextIdleFrames = 2;
 
 // The rasterisation scale for a sprite shown at `outputPerPixel` output pixels per sprite pixel:
-// the smallest of kSpriteScales that covers it, with a tenth of slack. Half its resolution (up to
+// the smallest of kSpriteScales that covers it, with a tenth of slack: up to 4x when shown
+// magnified (a camera closer than 100 design pixels per unit, a high-DPI window). Half its resolution (up to
 // 0.55, a window under about 710 pixels tall) is a quarter of the pixels to draw, hold and upload,
 // for a picture the window shows no finer. With a sprite's maxScale, at most the finest scale
 // under it (the coarsest of all when none is).
@@ -198,6 +195,7 @@ private:
         int64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Fit> fits_;  // shrunk texts by text, font, sizes and box
+    std::string spriteKey_;                       // kept: the key of the sprite copy being drawn
     std::string fitKey_;                          // kept: the key of the text being drawn
     std::unordered_map<std::string, Layout> layouts_;  // by text, font, pixel size, size and wrap width
     std::string layoutKey_;                             // kept, as fitKey_

@@ -1,6 +1,5 @@
 #include "platform/scene/Tween.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -116,7 +115,7 @@ struct TweenAccess {
 
 namespace {
 // Room for a curve named by an Ease or authored with as many keys (the game's have at most 9).
-constexpr size_t kCurveRoom = std::max<size_t>(16, kEaseCurveKeys);
+constexpr size_t kCurveRoom = kEaseCurveKeys;
 
 TweenHandle make(SceneObject* obj, TweenKind kind, Vec3 to, float time) {
     auto& s = st();

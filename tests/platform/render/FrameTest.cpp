@@ -208,7 +208,7 @@ bool workersDone() {
 
 TEST_F(Frame, SpritesDrawnAheadReachTheFrameWithoutItRasterising) {
     takingCopiesAsTheWindow();
-    for (int s = 1; s <= render::kMaxSpriteScale; ++s) prepareSprites({"Sprites/T/blue"}, float(s));
+    for (float s : kSpriteScales) prepareSprites({"Sprites/T/blue"}, s);
     prepareSprites({"Sprites/T/green"}, 1.0f);  // at a scale the frame does not draw it at
     ASSERT_TRUE(workersDone());
     sprite("Blue", "Sprites/T/blue", {-2, 0, 0});
@@ -273,8 +273,7 @@ TEST_F(Frame, ASpriteUnusedForAWhileIsLetGoAndWaitsPackedToComeBack) {
     for (int i = 0; i < 4; ++i) frame();
     EXPECT_EQ(r->spriteTextures(), shown - 1) << "let go";
     ASSERT_TRUE(workersDone());
-    bool ahead = false;
-    for (int s = 1; s <= render::kMaxSpriteScale; ++s) ahead = ahead || spriteReady("Sprites/T/plain", float(s));
+    const bool ahead = spriteReadyAtSomeScale("Sprites/T/plain");
     EXPECT_TRUE(ahead) << "drawn again ahead";
     blue->gameObject()->setActive(true);
     Image img = frame();
@@ -337,8 +336,7 @@ TEST_F(Frame, CopiesPastTheHeldBudgetGoOnceIdleAndWaitAhead) {
         EXPECT_EQ(r->spriteTextures(), c.kept ? both : both - 1) << c.name;
         ASSERT_TRUE(workersDone()) << c.name;
         if (!c.kept) {
-            bool ahead = false;
-            for (int s = 1; s <= render::kMaxSpriteScale; ++s) ahead = ahead || spriteReady("Sprites/T/blue", float(s));
+            const bool ahead = spriteReadyAtSomeScale("Sprites/T/blue");
             EXPECT_TRUE(ahead) << c.name << ": drawn again ahead";
         }
         blue->gameObject()->setActive(true);
@@ -389,8 +387,7 @@ TEST_F(Frame, CopiesLetGoWhileFramesUploadAreDrawnAgainOnceTheUploadsStop) {
             ASSERT_EQ(r->spriteUploads(), uploads) << c.name;
         }
         ASSERT_TRUE(workersDone()) << c.name;
-        bool ahead = false;
-        for (int s = 1; s <= render::kMaxSpriteScale; ++s) ahead = ahead || spriteReady("Sprites/T/blue", float(s));
+        const bool ahead = spriteReadyAtSomeScale("Sprites/T/blue");
         EXPECT_EQ(ahead, c.ahead) << c.name;
         for (SceneObject* o : shown) world().destroyImmediate(o);
         world().destroyImmediate(blue->gameObject());
@@ -483,7 +480,7 @@ TEST_F(Frame, ACopyTakenPackedDrawsAsOneDrawnInTheFrame) {
     for (bool ahead : {false, true}) {
         if (render::Renderer* r = render::activeRenderer()) r->clearTextures();
         clearSpriteCache();
-        for (int s = 1; ahead && s <= render::kMaxSpriteScale; ++s) prepareSprites({"Sprites/T/soft"}, float(s));
+        if (ahead) for (float s : kSpriteScales) prepareSprites({"Sprites/T/soft"}, s);
         ASSERT_TRUE(workersDone());
         const size_t before = spritesHeldAhead();
         pictures[ahead] = frame();
